@@ -1,0 +1,10 @@
+#include "cli.h"
+
+namespace aquivo::cli {
+
+int runAnalyse(QStringList)
+{
+    return ExitUsage;
+}
+
+} // namespace aquivo::cli

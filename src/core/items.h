@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace aquivo {
+
+// The comma-separated item form of the record files: texts in double quotes,
+// numbers bare. The reader goes item by item and ignores line breaks, so a
+// quoted text may span lines.
+class ItemReader
+{
+public:
+    explicit ItemReader(const QString &text);
+
+    bool atEnd() const; // only blanks, commas and line ends remain
+    // A text item; false when the input ended before an item.
+    bool readText(QString *out);
+    // A number item, read by its leading number (empty gives 0); false at
+    // the end of input or when the item is not a number.
+    bool readNumber(double *out);
+    bool readFloat(float *out);
+    bool readInt16(std::int16_t *out);
+    // The line number (1-based) of the next item, for error texts.
+    int line() const;
+
+private:
+    bool nextRaw(QString *out, bool *quoted);
+    QString m_text;
+    qsizetype m_pos = 0;
+};
+
+// A text item: the text in double quotes. A double quote inside becomes the
+// full-width "＂" so the item stays readable.
+QString TextItem(const QString &text);
+// A float item: up to 7 significant digits, trailing zeros dropped.
+QString FloatItem(float value);
+QString IntItem(int value);
+// Joins items with single commas.
+inline QString ItemLine(const QStringList &items) { return items.join(QLatin1Char(',')); }
+
+} // namespace aquivo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace aquivo {
+
+// The format table: 0..8 fixed decimals, 9..11 exponent patterns.
+QString FormatPattern(int index);
+
+// Formats a number by a pattern such as "0", "00", "0.000", "0.00E-0".
+// Halves round away from zero. A float is first reduced to the 7 significant
+// digits it holds, a double to 15, so the digits typed come back as typed.
+QString FormatValue(double value, QStringView pattern);
+QString FormatValue(float value, QStringView pattern);
+inline QString FormatValue(int value, QStringView pattern) { return FormatValue(double(value), pattern); }
+
+// Reformats an entry text: a text that is wholly a number is formatted,
+// "" stays "", anything else comes back unchanged.
+QString FormatText(const QString &text, QStringView pattern);
+
+// The leading decimal number of a text; empty or non-numeric gives 0.
+double ReadNumber(QStringView text);
+// As ReadNumber, rounded half to even and held in 16 bits.
+std::int16_t ReadInt16(QStringView text);
+// True when the whole text (spaces aside) reads as one number.
+bool IsWholeNumber(QStringView text);
+
+// Decimal logarithm as the program takes it: ln(x) over ln 10 held in
+// single precision, so 10 gives 0.99999998 and counts in the decade below.
+double Log10(double x);
+float Ln10f();
+float Log10Of5f();
+
+// Pattern for a label v (a power of ten or five times one) on a log axis.
+QString AxisLabelFormat(double v);
+
+struct MantissaSplit
+{
+    QString mantissa; // "0.00", not carried: 9.996E-6 gives "10.00"
+    QString exponent; // "0"
+};
+// For x above 0.
+MantissaSplit SplitMantissa(double x);
+
+} // namespace aquivo

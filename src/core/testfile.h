@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace aquivo {
+
+struct TestRecord;
+
+struct TestFileResult
+{
+    bool ok = false;
+    QString version;     // "JFT001", "JFT002" or "JFT003" when known
+    QString error;       // Japanese reason; the path is shown beside it
+    QString unmappable;  // written as "?" (write only)
+};
+
+// Reads a test file into a record that has been reset. The record keeps what
+// was read up to an error. An unknown version text reads nothing and is not
+// an error (ok with an empty version).
+TestFileResult ReadTestFile(TestRecord &record, const QString &path);
+
+// Writes the record as a JFT003 file after ComputeDifferences has run.
+// Clears the change flag only when the file was written whole.
+TestFileResult WriteTestFile(TestRecord &record, const QString &path);
+
+} // namespace aquivo
