@@ -1,1 +1,311 @@
 #include "numberformat.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace aquivo {
+
+namespace {
+
+// A decimal number as digits d0.d1d2... times 10^exp10, without sign.
+struct Decimal
+{
+    QByteArray digits;
+    int exp10 = 0;
+    bool negative = false;
+    bool isZero() const { return digits.isEmpty(); }
+};
+
+// The decimal form of v with the given significant digits; the binary
+// value is first reduced to what its type holds, then rounded in decimal.
+Decimal toDecimal(double v, int significant)
+{
+    Decimal d;
+    d.negative = std::signbit(v);
+    if (v == 0)
+        return d;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(v));
+    const char *p = buf;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9')
+            d.digits.append(*p);
+    }
+    d.exp10 = std::atoi(p + 1);
+    while (d.digits.size() > 1 && d.digits.endsWith('0'))
+        d.digits.chop(1);
+    return d;
+}
+
+// Rounds to keep significant digits, halves away from zero.
+void roundDigits(Decimal &d, int keep)
+{
+    if (d.isZero() || keep >= d.digits.size())
+        return;
+    if (keep < 0) {
+        d.digits.clear();
+        return;
+    }
+    const bool up = d.digits.at(keep) >= '5';
+    d.digits.truncate(keep);
+    if (up) {
+        int i = keep - 1;
+        for (; i >= 0; --i) {
+            if (d.digits[i] == '9') {
+                d.digits[i] = '0';
+            } else {
+                ++d.digits[i];
+                break;
+            }
+        }
+        if (i < 0) {
+            d.digits.prepend('1');
+            ++d.exp10;
+        }
+    }
+    while (!d.digits.isEmpty() && d.digits.endsWith('0'))
+        d.digits.chop(1);
+}
+
+struct Pattern
+{
+    bool exponent = false;
+    int intZeros = 1;
+    int decimals = 0;
+    bool expPlus = false;
+    int expDigits = 1;
+};
+
+Pattern parsePattern(QStringView pattern)
+{
+    Pattern p;
+    const qsizetype e = pattern.indexOf(QLatin1Char('E'), 0, Qt::CaseInsensitive);
+    const QStringView mant = e < 0 ? pattern : pattern.left(e);
+    const qsizetype dot = mant.indexOf(QLatin1Char('.'));
+    p.intZeros = int((dot < 0 ? mant : mant.left(dot)).count(QLatin1Char('0')));
+    p.decimals = dot < 0 ? 0 : int(mant.mid(dot + 1).count(QLatin1Char('0')));
+    if (e >= 0) {
+        p.exponent = true;
+        const QStringView rest = pattern.mid(e + 1);
+        p.expPlus = rest.startsWith(QLatin1Char('+'));
+        p.expDigits = std::max(1, int(rest.count(QLatin1Char('0'))));
+    }
+    return p;
+}
+
+QString formatDecimal(Decimal d, QStringView patternText)
+{
+    const Pattern p = parsePattern(patternText);
+    QString out;
+    if (p.exponent) {
+        int exp = 0;
+        QByteArray m;
+        if (!d.isZero()) {
+            roundDigits(d, p.decimals + 1);
+            exp = d.exp10;
+            m = d.digits;
+        }
+        m = m.leftJustified(p.decimals + 1, '0');
+        if (d.negative && !d.isZero())
+            out += QLatin1Char('-');
+        out += QLatin1Char(m.at(0));
+        if (p.decimals > 0) {
+            out += QLatin1Char('.');
+            out += QLatin1String(m.mid(1));
+        }
+        out += QLatin1Char('E');
+        if (exp < 0)
+            out += QLatin1Char('-');
+        else if (p.expPlus)
+            out += QLatin1Char('+');
+        out += QString::number(std::abs(exp)).rightJustified(p.expDigits, QLatin1Char('0'));
+        return out;
+    }
+
+    // Keep the digits down to the last decimal of the pattern.
+    roundDigits(d, d.exp10 + 1 + p.decimals);
+    QByteArray intPart, fracPart;
+    if (!d.isZero()) {
+        const int intLen = d.exp10 + 1;
+        if (intLen > 0) {
+            intPart = d.digits.left(intLen).leftJustified(intLen, '0');
+            fracPart = d.digits.mid(intLen);
+        } else {
+            fracPart = QByteArray(-intLen, '0') + d.digits;
+        }
+    }
+    while (intPart.size() > 1 && intPart.startsWith('0'))
+        intPart.remove(0, 1);
+    if (intPart.size() < p.intZeros)
+        intPart = QByteArray(p.intZeros - intPart.size(), '0') + intPart;
+    fracPart = fracPart.leftJustified(p.decimals, '0');
+    if (d.negative && !d.isZero())
+        out += QLatin1Char('-');
+    out += QLatin1String(intPart);
+    if (p.decimals > 0) {
+        out += QLatin1Char('.');
+        out += QLatin1String(fracPart);
+    }
+    return out;
+}
+
+// Full-width digits and signs, as typed with the input method on.
+QString narrowed(QStringView text)
+{
+    QString s = text.toString();
+    for (QChar &c : s) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19)
+            c = QChar(u - 0xFF10 + u'0');
+        else if (u == 0xFF0E)
+            c = QLatin1Char('.');
+        else if (u == 0xFF0D || u == 0x2212)
+            c = QLatin1Char('-');
+        else if (u == 0xFF0B)
+            c = QLatin1Char('+');
+        else if (u == 0xFF25 || u == 0xFF45)
+            c = QLatin1Char('E');
+        else if (u == 0x3000)
+            c = QLatin1Char(' ');
+    }
+    return s;
+}
+
+// Length of the number at the start of s (after spaces), 0 when none.
+qsizetype scanNumber(const QString &s, qsizetype start)
+{
+    qsizetype i = start;
+    const auto n = s.size();
+    auto isDigit = [&](qsizetype k) { return k < n && s.at(k).unicode() >= u'0' && s.at(k).unicode() <= u'9'; };
+    if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
+        ++i;
+    int digits = 0;
+    while (isDigit(i)) { ++i; ++digits; }
+    if (i < n && s.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (isDigit(i)) { ++i; ++digits; }
+    }
+    if (digits == 0)
+        return 0;
+    if (i < n && (s.at(i) == QLatin1Char('E') || s.at(i) == QLatin1Char('e'))) {
+        qsizetype j = i + 1;
+        if (j < n && (s.at(j) == QLatin1Char('+') || s.at(j) == QLatin1Char('-')))
+            ++j;
+        if (isDigit(j)) {
+            while (isDigit(j))
+                ++j;
+            i = j;
+        }
+    }
+    return i - start;
+}
+
+qsizetype skipSpaces(const QString &s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && (s.at(i) == QLatin1Char(' ') || s.at(i) == QLatin1Char('\t')))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+QString FormatPattern(int index)
+{
+    static const QStringList table{
+        QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"), QStringLiteral("0.000"),
+        QStringLiteral("0.0000"), QStringLiteral("0.00000"), QStringLiteral("0.000000"),
+        QStringLiteral("0.0000000"), QStringLiteral("0.00000000"), QStringLiteral("0E-00"),
+        QStringLiteral("0.0E-00"), QStringLiteral("0.00E-00"),
+    };
+    return index >= 0 && index < table.size() ? table.at(index) : table.at(0);
+}
+
+QString FormatValue(double value, QStringView pattern)
+{
+    if (!std::isfinite(value))
+        return QString();
+    return formatDecimal(toDecimal(value, 15), pattern);
+}
+
+QString FormatValue(float value, QStringView pattern)
+{
+    if (!std::isfinite(value))
+        return QString();
+    return formatDecimal(toDecimal(double(value), 7), pattern);
+}
+
+QString FormatText(const QString &text, QStringView pattern)
+{
+    if (text.trimmed().isEmpty())
+        return QString();
+    if (!IsWholeNumber(text))
+        return text;
+    return FormatValue(ReadNumber(text), pattern);
+}
+
+double ReadNumber(QStringView text)
+{
+    const QString s = narrowed(text);
+    const qsizetype start = skipSpaces(s);
+    const qsizetype len = scanNumber(s, start);
+    if (len == 0)
+        return 0;
+    bool ok = false;
+    const double v = QStringView(s).mid(start, len).toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+std::int16_t ReadInt16(QStringView text)
+{
+    const double v = std::nearbyint(ReadNumber(text));
+    if (v > std::numeric_limits<std::int16_t>::max())
+        return std::numeric_limits<std::int16_t>::max();
+    if (v < std::numeric_limits<std::int16_t>::min())
+        return std::numeric_limits<std::int16_t>::min();
+    return std::int16_t(v);
+}
+
+bool IsWholeNumber(QStringView text)
+{
+    const QString s = narrowed(text).trimmed();
+    return !s.isEmpty() && scanNumber(s, 0) == s.size();
+}
+
+float Ln10f()
+{
+    static const float v = float(std::log(10.0));
+    return v;
+}
+
+float Log10Of5f()
+{
+    static const float v = float(std::log(5.0) / std::log(10.0));
+    return v;
+}
+
+double Log10(double x)
+{
+    return std::log(x) / double(Ln10f());
+}
+
+QString AxisLabelFormat(double v)
+{
+    if (!(v > 0) || v >= 1)
+        return FormatPattern(0);
+    const int decimals = int(std::abs(std::floor(Log10(v))));
+    return FormatPattern(std::min(decimals, 8));
+}
+
+MantissaSplit SplitMantissa(double x)
+{
+    if (!(x > 0) || !std::isfinite(x))
+        return {};
+    const double e = std::floor(Log10(x));
+    return {FormatValue(x / std::pow(10.0, e), u"0.00"), FormatValue(e, u"0")};
+}
+
+} // namespace aquivo
