@@ -4,51 +4,76 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 
-#include <memory>
+#include <cstring>
 
 using namespace aquivo;
 
 namespace {
 
+// Headless subcommands. Those that draw need a GUI application but never a
+// display: they run on the offscreen platform.
+struct Command
+{
+    const char *name;
+    bool draws;
+    int (*run)(QStringList args);
+};
+
+const Command kCommands[] = {
+    {"analyse", false, cli::runAnalyse},
+};
+
 const char *const kUsage =
     "使い方: aquivo [--data-dir DIR] [FILE.JFE]\n"
     "       aquivo analyse [--data-dir DIR] [--json] FILE...\n"
-    "       aquivo --help | --version\n";
+    "       aquivo --help | --version\n"
+    "\n"
+    "設定ファイルのフォルダーは --data-dir または環境変数 AQUIVO_DATA_DIR で指定できます。\n";
 
-bool isHeadless(int argc, char **argv)
+const Command *findCommand(const char *name)
 {
-    if (argc < 2)
-        return false;
-    const QByteArray first = argv[1];
-    return first == "analyse" || first == "--help" || first == "-h" || first == "--version";
+    for (const Command &c : kCommands) {
+        if (std::strcmp(c.name, name) == 0)
+            return &c;
+    }
+    return nullptr;
 }
 
-int runHeadless(QStringList args)
+QStringList argumentsAfterCommand()
 {
-    const QString command = args.takeFirst();
-    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        cli::printOut(QString::fromUtf8(kUsage).trimmed());
-        return cli::ExitOk;
-    }
-    if (command == QLatin1String("--version")) {
-        cli::printOut(QStringLiteral("aquivo " AQUIVO_VERSION));
-        return cli::ExitOk;
-    }
-    if (command == QLatin1String("analyse"))
-        return cli::runAnalyse(args);
-    return cli::ExitUsage;
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    args.removeFirst();
+    return args;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (isHeadless(argc, argv)) {
-        QCoreApplication app(argc, argv);
-        QStringList args = QCoreApplication::arguments();
-        args.removeFirst();
-        return runHeadless(args);
+    if (argc >= 2) {
+        const QByteArray first = argv[1];
+        if (first == "--help" || first == "-h") {
+            QCoreApplication app(argc, argv);
+            cli::printOut(QString::fromUtf8(kUsage).trimmed());
+            return cli::ExitOk;
+        }
+        if (first == "--version") {
+            QCoreApplication app(argc, argv);
+            cli::printOut(QStringLiteral("aquivo " AQUIVO_VERSION));
+            return cli::ExitOk;
+        }
+        if (const Command *command = findCommand(argv[1])) {
+            if (command->draws) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+                QGuiApplication app(argc, argv);
+                return command->run(argumentsAfterCommand());
+            }
+            QCoreApplication app(argc, argv);
+            return command->run(argumentsAfterCommand());
+        }
     }
+
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("湧水圧試験解析"));

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace aquivo {
+
+// Every message box and file dialog of the windows goes through here, so
+// tests can answer them without a screen.
+class Prompter
+{
+public:
+    enum class Icon { Information, Question, Warning, Critical };
+    enum class Answer { Yes, No, Ok, Cancel };
+
+    struct FileRequest
+    {
+        QString title;
+        QString directory;
+        QString fileName;       // preset name
+        QStringList filters;    // e.g. "湧水圧試験ファイル (*.JFE)"
+        int filterIndex = 0;
+        QString defaultSuffix;
+    };
+
+    virtual ~Prompter() = default;
+
+    virtual void message(QWidget *parent, const QString &title, const QString &text, Icon icon) = 0;
+    // Yes / No question; returns Yes or No.
+    virtual Answer ask(QWidget *parent, const QString &title, const QString &text, Icon icon) = 0;
+    // An empty path means the user cancelled.
+    virtual QString openFile(QWidget *parent, const FileRequest &request) = 0;
+    virtual QString saveFile(QWidget *parent, const FileRequest &request) = 0;
+};
+
+// The real dialogs.
+class DialogPrompter : public Prompter
+{
+public:
+    void message(QWidget *parent, const QString &title, const QString &text, Icon icon) override;
+    Answer ask(QWidget *parent, const QString &title, const QString &text, Icon icon) override;
+    QString openFile(QWidget *parent, const FileRequest &request) override;
+    QString saveFile(QWidget *parent, const FileRequest &request) override;
+};
+
+} // namespace aquivo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/dialogs/prompter.h"
+
+#include <QList>
+
+#include <deque>
+
+namespace aquivo::test {
+
+// Answers the windows' questions from a script and keeps what they said.
+class FakePrompter : public Prompter
+{
+public:
+    struct Said
+    {
+        QString title;
+        QString text;
+        Icon icon;
+        bool question;
+    };
+
+    std::deque<Answer> answers;       // for ask(); No when empty
+    std::deque<QString> openPaths;    // for openFile(); cancel when empty
+    std::deque<QString> savePaths;    // for saveFile(); cancel when empty
+    QList<Said> said;
+    QList<FileRequest> fileRequests;
+
+    void message(QWidget *, const QString &title, const QString &text, Icon icon) override;
+    Answer ask(QWidget *, const QString &title, const QString &text, Icon icon) override;
+    QString openFile(QWidget *, const FileRequest &request) override;
+    QString saveFile(QWidget *, const FileRequest &request) override;
+};
+
+} // namespace aquivo::test
