@@ -1,10 +1,105 @@
 #include "cli.h"
 
+#include "core/analysis.h"
+#include "core/numberformat.h"
+#include "core/settings.h"
+#include "core/testfile.h"
+#include "core/testrecord.h"
+
+#include <QJsonDocument>
+#include <QJsonArray>
+
+#include <cmath>
+
 namespace aquivo::cli {
 
-int runAnalyse(QStringList)
+namespace {
+
+QString jsonString(const QString &s)
 {
-    return ExitUsage;
+    // QJsonDocument escapes a one-element array; strip the brackets.
+    const QByteArray a = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(a.mid(1, a.size() - 2));
+}
+
+struct Outcome
+{
+    QString version;
+    bool analysable = false;
+};
+
+QString jsonLine(const QString &path, const TestRecord &r, const Outcome &o)
+{
+    QStringList f;
+    f << QStringLiteral("\"file\":") + jsonString(path)
+      << QStringLiteral("\"version\":") + jsonString(o.version)
+      << QStringLiteral("\"method\":%1").arg(r.TestMethod)
+      << QStringLiteral("\"readings\":%1").arg(r.ReadingCount)
+      << QStringLiteral("\"calcPoints\":[%1,%2]").arg(r.CalcPoint[0]).arg(r.CalcPoint[1])
+      << QStringLiteral("\"correlation\":") + jsonString(FormatValue(std::fabs(r.Correlation), u"0.000000"))
+      << QStringLiteral("\"gradient\":") + jsonString(r.GradientText)
+      << QStringLiteral("\"k\":") + jsonString(r.KText)
+      << QStringLiteral("\"kMantissa\":") + jsonString(r.KMantissa)
+      << QStringLiteral("\"kExponent\":") + jsonString(r.KExponent)
+      << QStringLiteral("\"analysable\":") + (o.analysable ? QStringLiteral("true") : QStringLiteral("false"));
+    return QLatin1Char('{') + f.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+QString readableLine(const QString &path, const TestRecord &r, const Outcome &o)
+{
+    if (!o.analysable)
+        return QStringLiteral("%1  解析不能  (%2, %3 readings)").arg(path, o.version).arg(r.ReadingCount);
+    return QStringLiteral("%1  k = %2 m/s  r = %3  points %4–%5")
+        .arg(path, r.KText, FormatValue(std::fabs(r.Correlation), u"0.000000"))
+        .arg(r.CalcPoint[0])
+        .arg(r.CalcPoint[1]);
+}
+
+} // namespace
+
+int runAnalyse(QStringList args)
+{
+    bool ok = true;
+    const QString dataFolder = takeDataFolder(args, &ok);
+    if (!ok)
+        return ExitUsage;
+    bool json = false;
+    QStringList files;
+    for (const QString &a : std::as_const(args)) {
+        if (a == QLatin1String("--json")) {
+            json = true;
+        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            printErr(QStringLiteral("aquivo analyse: 不明なオプションです: %1").arg(a));
+            return ExitUsage;
+        } else {
+            files << a;
+        }
+    }
+    if (files.isEmpty()) {
+        printErr(QStringLiteral("使い方: aquivo analyse [--data-dir DIR] [--json] FILE..."));
+        return ExitUsage;
+    }
+
+    const AppSettings settings = LoadSettings(dataFolder);
+    int failures = 0;
+    for (const QString &path : std::as_const(files)) {
+        TestRecord record;
+        record.TestMethod = settings.TestMethod;
+        ResetToNewTest(record, settings.MaxData);
+        const TestFileResult read = ReadTestFile(record, path);
+        if (!read.ok || read.version.isEmpty()) {
+            const QString reason = read.ok ? QStringLiteral("湧水圧試験ファイルではありません。") : read.error;
+            printErr(QStringLiteral("%1: %2").arg(path, reason));
+            ++failures;
+            continue;
+        }
+        ComputeDifferences(record);
+        Outcome outcome;
+        outcome.version = read.version;
+        outcome.analysable = FitStraightLine(record) && record.CalcPoint[0] != 0;
+        printOut(json ? jsonLine(path, record, outcome) : readableLine(path, record, outcome));
+    }
+    return failures == 0 ? ExitOk : ExitFileError;
 }
 
 } // namespace aquivo::cli

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# aquivo analyse: JSON and readable output, exit codes, errors on stderr.
+set -u
+aquivo="$1"
+data="$2"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export AQUIVO_DATA_DIR="$tmp/data"
+fail=0
+check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
+
+out=$("$aquivo" analyse --json "$data/worked.JFE")
+rc=$?
+check "json exit code" '[ $rc -eq 0 ]'
+check "one line per file" '[ "$(printf "%s\n" "$out" | wc -l)" -eq 1 ]'
+expected='{"file":"'"$data"'/worked.JFE","version":"JFT003","method":1,"readings":9,"calcPoints":[4,7],"correlation":"0.999994","gradient":"1.87E-3","k":"2.93E-6","kMantissa":"2.93","kExponent":"-6","analysable":true}'
+check "json object" '[ "$out" = "$expected" ]' || echo "got: $out"
+
+out=$("$aquivo" analyse "$data/worked.JFE")
+check "readable line" '[[ "$out" == *"k = 2.93E-6 m/s  r = 0.999994  points 4–7" ]]'
+
+# A missing file fails with its path on stderr; the other file is still reported.
+out=$("$aquivo" analyse --json "$tmp/none.JFE" "$data/worked.JFE" 2>"$tmp/err")
+rc=$?
+check "missing file exit code" '[ $rc -eq 1 ]'
+check "missing file named" 'grep -q "none.JFE" "$tmp/err"'
+check "other file reported" '[[ "$out" == *"worked.JFE"* ]]'
+
+# Not a test file.
+printf 'hello\r\n' > "$tmp/x.JFE"
+"$aquivo" analyse "$tmp/x.JFE" >/dev/null 2>"$tmp/err"
+check "unknown version exit code" '[ $? -eq 1 ]'
+
+# Analysis impossible: calculation points 0 and 0.
+sed 's/^4,1,4,7\r$/4,0,0,0\r/' "$data/worked.JFE" > "$tmp/funou.JFE"
+out=$("$aquivo" analyse --json "$tmp/funou.JFE")
+check "not analysable" '[[ "$out" == *"\"k\":\"\""* && "$out" == *"\"analysable\":false"* ]]'
+
+"$aquivo" analyse >/dev/null 2>&1
+check "no files is a usage error" '[ $? -eq 2 ]'
+"$aquivo" analyse --bogus "$data/worked.JFE" >/dev/null 2>&1
+check "unknown option is a usage error" '[ $? -eq 2 ]'
+"$aquivo" analyse --data-dir >/dev/null 2>&1
+check "data-dir without value is a usage error" '[ $? -eq 2 ]'
+exit $fail
