@@ -1,1 +1,155 @@
 #include "settings.h"
+
+#include "numberformat.h"
+#include "textfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <vector>
+
+namespace aquivo {
+
+namespace {
+
+// Only this many lines of the file are looked at.
+constexpr int kMaxLines = 51;
+
+// One key of the file and the value it stands for; exactly one pointer set.
+struct Binding
+{
+    QString key;
+    std::int16_t *int16 = nullptr;
+    float *real = nullptr;
+    QString *text = nullptr;
+};
+
+// The keys in file order; the printer keys last.
+std::vector<Binding> bindings(AppSettings &s, bool withPrinter)
+{
+    std::vector<Binding> b = {
+        {QStringLiteral("TestMethod"), &s.TestMethod},
+        {QStringLiteral("MaxData"), &s.MaxData},
+        {QStringLiteral("WakuWidth1"), nullptr, &s.WakuWidth1},
+        {QStringLiteral("WakuWidth2"), nullptr, &s.WakuWidth2},
+        {QStringLiteral("GraphColor"), &s.GraphColor},
+        {QStringLiteral("GraphLineWid"), &s.GraphLineWid},
+        {QStringLiteral("GraphLineCol"), &s.GraphLineCol},
+        {QStringLiteral("GraphMarkSize"), nullptr, &s.GraphMarkSize},
+        {QStringLiteral("KaikiLineWid"), &s.KaikiLineWid},
+        {QStringLiteral("KaikiLineCol"), &s.KaikiLineCol},
+        {QStringLiteral("KaisekiFuno"), nullptr, nullptr, &s.KaisekiFuno},
+        {QStringLiteral("IchiranText1"), nullptr, nullptr, &s.IchiranText1},
+        {QStringLiteral("IchiranText2"), nullptr, nullptr, &s.IchiranText2},
+        {QStringLiteral("k-Exponent"), &s.KExponent},
+        {QStringLiteral("DataSheet"), &s.DataSheet},
+    };
+    if (withPrinter) {
+        b.push_back({QStringLiteral("ApliPrinter"), nullptr, nullptr, &s.printer.device});
+        b.push_back({QStringLiteral("ApliPSize"), &s.printer.paperSize});
+        b.push_back({QStringLiteral("ApliPBin"), &s.printer.paperBin});
+        b.push_back({QStringLiteral("ApliPOrient"), &s.printer.orientation});
+    }
+    return b;
+}
+
+QStringList splitLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void AppSettings::restoreFactorySet()
+{
+    const AppSettings factory;
+    MaxData = factory.MaxData;
+    WakuWidth1 = factory.WakuWidth1;
+    WakuWidth2 = factory.WakuWidth2;
+    GraphColor = factory.GraphColor;
+    GraphLineWid = factory.GraphLineWid;
+    GraphLineCol = factory.GraphLineCol;
+    GraphMarkSize = factory.GraphMarkSize;
+    KaikiLineWid = factory.KaikiLineWid;
+    KaikiLineCol = factory.KaikiLineCol;
+    KaisekiFuno = factory.KaisekiFuno;
+    IchiranText1 = factory.IchiranText1;
+    IchiranText2 = factory.IchiranText2;
+}
+
+QString SettingsFilePath(const QString &dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("JFTSET.INI"));
+}
+
+AppSettings LoadSettings(const QString &dataFolder, const PrinterChoice &systemPrinter)
+{
+    AppSettings s;
+    s.printer = systemPrinter;
+    s.printer.copies = 1;
+
+    const QString path = SettingsFilePath(dataFolder);
+    if (!QFileInfo::exists(path))
+        return s;
+    // An unreadable file is treated like a missing one: the defaults stand.
+    const TextReadResult file = ReadCp932File(path);
+    if (!file.ok)
+        return s;
+
+    // Every key is read; whether the printer values are applied is the
+    // caller's choice.
+    const std::vector<Binding> keys = bindings(s, true);
+    const QStringList lines = splitLines(file.text);
+    for (int i = 0; i < lines.size() && i < kMaxLines; ++i) {
+        const QString &line = lines[i];
+        if (line.isEmpty())
+            break;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = line.left(eq);
+        QString value = line.mid(eq + 1);
+        const qsizetype eq2 = value.indexOf(QLatin1Char('='));
+        if (eq2 >= 0)
+            value.truncate(eq2);
+        for (const Binding &b : keys) {
+            if (b.key != key)
+                continue;
+            if (b.int16)
+                *b.int16 = ReadInt16(value);
+            else if (b.real)
+                *b.real = float(ReadNumber(value));
+            else
+                *b.text = value;
+            break;
+        }
+    }
+    return s;
+}
+
+SettingsResult SaveSettings(const AppSettings &settings, const QString &dataFolder)
+{
+    AppSettings copy = settings;
+    LineWriter out;
+    for (const Binding &b : bindings(copy, settings.UseOwnPrinterDialog)) {
+        QString value;
+        if (b.int16)
+            value = FormatValue(int(*b.int16), u"0");
+        else if (b.real)
+            value = FormatValue(*b.real, u"0");
+        else
+            value = *b.text;
+        out.add(b.key + QLatin1Char('=') + value);
+    }
+    const TextWriteResult written = out.save(SettingsFilePath(dataFolder));
+    SettingsResult result;
+    result.ok = written.ok;
+    result.error = written.error;
+    result.unmappable = written.unmappable;
+    return result;
+}
+
+} // namespace aquivo

@@ -45,6 +45,7 @@ struct SettingsResult
 {
     bool ok = true;
     QString error;
+    QString unmappable; // characters written as "?"
 };
 
 // Defaults, then JFTSET.INI from the data folder when it exists.

@@ -1,1 +1,288 @@
+#include "core/cp932.h"
+#include "core/datafolder.h"
+#include "core/settings.h"
+
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace aquivo;
+
+namespace {
+
+void writeText(const QString &path, const QString &text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(EncodeCp932(text).bytes);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+PrinterChoice systemPrinter()
+{
+    PrinterChoice p;
+    p.device = QStringLiteral("System Printer");
+    p.paperSize = 8;
+    p.paperBin = 7;
+    p.orientation = 2;
+    p.copies = 3;
+    return p;
+}
+
+TEST(Settings, MissingFileGivesDefaultsAndSystemPrinter)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const AppSettings s = LoadSettings(dir.path(), systemPrinter());
+    const AppSettings d;
+    EXPECT_EQ(s.TestMethod, 1);
+    EXPECT_EQ(s.MaxData, 500);
+    EXPECT_EQ(s.KaisekiFuno, QStringLiteral("解析不能"));
+    EXPECT_EQ(s.DataSheet, d.DataSheet);
+    EXPECT_EQ(s.printer.device, QStringLiteral("System Printer"));
+    EXPECT_EQ(s.printer.paperSize, 8);
+    EXPECT_EQ(s.printer.paperBin, 7);
+    EXPECT_EQ(s.printer.orientation, 2);
+    EXPECT_EQ(s.printer.copies, 1); // copies are never kept
+}
+
+TEST(Settings, RoundTripKeepsEveryValue)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppSettings s;
+    s.TestMethod = 0;
+    s.MaxData = 1200;
+    s.WakuWidth1 = 3;
+    s.WakuWidth2 = 6;
+    s.GraphColor = 1;
+    s.GraphLineWid = 2;
+    s.GraphLineCol = 4;
+    s.GraphMarkSize = 4.5f;
+    s.KaikiLineWid = 5;
+    s.KaikiLineCol = 15;
+    s.KaisekiFuno = QStringLiteral("測定不能");
+    s.IchiranText1 = QStringLiteral("初期水位");
+    s.IchiranText2 = QString(); // an empty text stays empty
+    s.KExponent = 0;
+    s.DataSheet = 1;
+    s.printer.device = QStringLiteral("事務所 A3 プリンタ");
+    s.printer.paperSize = 8;
+    s.printer.paperBin = 4;
+    s.printer.orientation = 2;
+    const SettingsResult w = SaveSettings(s, dir.path());
+    ASSERT_TRUE(w.ok) << w.error.toStdString();
+
+    const AppSettings r = LoadSettings(dir.path(), systemPrinter());
+    EXPECT_EQ(r.TestMethod, s.TestMethod);
+    EXPECT_EQ(r.MaxData, s.MaxData);
+    EXPECT_EQ(r.WakuWidth1, s.WakuWidth1);
+    EXPECT_EQ(r.WakuWidth2, s.WakuWidth2);
+    EXPECT_EQ(r.GraphColor, s.GraphColor);
+    EXPECT_EQ(r.GraphLineWid, s.GraphLineWid);
+    EXPECT_EQ(r.GraphLineCol, s.GraphLineCol);
+    EXPECT_EQ(r.GraphMarkSize, 5.0f); // stored rounded, half away from zero
+    EXPECT_EQ(r.KaikiLineWid, s.KaikiLineWid);
+    EXPECT_EQ(r.KaikiLineCol, s.KaikiLineCol);
+    EXPECT_EQ(r.KaisekiFuno, s.KaisekiFuno);
+    EXPECT_EQ(r.IchiranText1, s.IchiranText1);
+    EXPECT_EQ(r.IchiranText2, s.IchiranText2);
+    EXPECT_EQ(r.KExponent, s.KExponent);
+    EXPECT_EQ(r.DataSheet, s.DataSheet);
+    EXPECT_EQ(r.printer.device, s.printer.device);
+    EXPECT_EQ(r.printer.paperSize, s.printer.paperSize);
+    EXPECT_EQ(r.printer.paperBin, s.printer.paperBin);
+    EXPECT_EQ(r.printer.orientation, s.printer.orientation);
+}
+
+TEST(Settings, WritesKeysInOrderAsCp932Lines)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppSettings s;
+    s.WakuWidth1 = 2.5f;
+    s.GraphMarkSize = 4.5f;
+    s.UseOwnPrinterDialog = false; // no printer keys then
+    ASSERT_TRUE(SaveSettings(s, dir.path()).ok);
+    const QString expected = QStringLiteral(
+        "TestMethod=1\r\nMaxData=500\r\nWakuWidth1=3\r\nWakuWidth2=4\r\nGraphColor=9\r\n"
+        "GraphLineWid=4\r\nGraphLineCol=12\r\nGraphMarkSize=5\r\nKaikiLineWid=2\r\n"
+        "KaikiLineCol=0\r\nKaisekiFuno=解析不能\r\nIchiranText1=開始水位\r\n"
+        "IchiranText2=終了水位\r\nk-Exponent=1\r\nDataSheet=2\r\n");
+    EXPECT_EQ(fileBytes(SettingsFilePath(dir.path())), EncodeCp932(expected).bytes);
+
+    s.UseOwnPrinterDialog = true;
+    s.printer.device = QStringLiteral("P1");
+    ASSERT_TRUE(SaveSettings(s, dir.path()).ok);
+    EXPECT_TRUE(fileBytes(SettingsFilePath(dir.path()))
+                    .endsWith("DataSheet=2\r\nApliPrinter=P1\r\nApliPSize=9\r\nApliPBin=15\r\nApliPOrient=1\r\n"));
+}
+
+struct ParseCase
+{
+    const char *name;
+    QString content;
+    std::function<void(const AppSettings &)> check;
+};
+
+TEST(Settings, ReadsLinesByTheFileRules)
+{
+    QString fiftyOthers;
+    for (int i = 0; i < 50; ++i)
+        fiftyOthers += QStringLiteral("Other=%1\r\n").arg(i);
+
+    const ParseCase cases[] = {
+        {"value ends at a second =", QStringLiteral("KaisekiFuno=A=B\r\n"),
+         [](const AppSettings &s) { EXPECT_EQ(s.KaisekiFuno, QStringLiteral("A")); }},
+        {"empty value", QStringLiteral("KaisekiFuno=\r\n"),
+         [](const AppSettings &s) { EXPECT_TRUE(s.KaisekiFuno.isEmpty()); }},
+        {"empty line ends reading", QStringLiteral("MaxData=100\r\n\r\nGraphColor=3\r\n"),
+         [](const AppSettings &s) {
+             EXPECT_EQ(s.MaxData, 100);
+             EXPECT_EQ(s.GraphColor, 9);
+         }},
+        {"line without = ignored", QStringLiteral("garbage\r\nMaxData=7\r\n"),
+         [](const AppSettings &s) { EXPECT_EQ(s.MaxData, 7); }},
+        {"keys are case-sensitive", QStringLiteral("maxdata=7\r\nK-exponent=0\r\n"),
+         [](const AppSettings &s) {
+             EXPECT_EQ(s.MaxData, 500);
+             EXPECT_EQ(s.KExponent, 1);
+         }},
+        {"last duplicate wins", QStringLiteral("MaxData=7\r\nMaxData=8\r\n"),
+         [](const AppSettings &s) { EXPECT_EQ(s.MaxData, 8); }},
+        {"integers round half to even", QStringLiteral("MaxData=2.5\r\nGraphColor=3.5\r\nKaikiLineWid= 6px\r\n"),
+         [](const AppSettings &s) {
+             EXPECT_EQ(s.MaxData, 2);
+             EXPECT_EQ(s.GraphColor, 4);
+             EXPECT_EQ(s.KaikiLineWid, 6);
+         }},
+        {"non-numeric value gives 0", QStringLiteral("GraphLineCol=red\r\nWakuWidth2=thick\r\n"),
+         [](const AppSettings &s) {
+             EXPECT_EQ(s.GraphLineCol, 0);
+             EXPECT_EQ(s.WakuWidth2, 0.0f);
+         }},
+        {"floats keep decimals", QStringLiteral("GraphMarkSize=4.5\r\n"),
+         [](const AppSettings &s) { EXPECT_EQ(s.GraphMarkSize, 4.5f); }},
+        {"51st line is read", fiftyOthers + QStringLiteral("MaxData=7\r\n"),
+         [](const AppSettings &s) { EXPECT_EQ(s.MaxData, 7); }},
+        {"52nd line is not", fiftyOthers + QStringLiteral("Other=x\r\nMaxData=7\r\n"),
+         [](const AppSettings &s) { EXPECT_EQ(s.MaxData, 500); }},
+        {"LF line ends", QStringLiteral("MaxData=9\nDataSheet=0\n"),
+         [](const AppSettings &s) {
+             EXPECT_EQ(s.MaxData, 9);
+             EXPECT_EQ(s.DataSheet, 0);
+         }},
+        {"printer keys are read", QStringLiteral("ApliPrinter=PR=2\r\nApliPSize=11\r\n"),
+         [](const AppSettings &s) {
+             EXPECT_EQ(s.printer.device, QStringLiteral("PR"));
+             EXPECT_EQ(s.printer.paperSize, 11);
+             EXPECT_EQ(s.printer.paperBin, 7); // from the system printer
+         }},
+    };
+    for (const ParseCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        writeText(SettingsFilePath(dir.path()), c.content);
+        c.check(LoadSettings(dir.path(), systemPrinter()));
+    }
+}
+
+TEST(Settings, FactorySetLeavesMethodStyleAndPrinter)
+{
+    AppSettings s;
+    s.TestMethod = 0;
+    s.MaxData = 50;
+    s.WakuWidth1 = 9;
+    s.GraphMarkSize = 7;
+    s.KaikiLineCol = 3;
+    s.KaisekiFuno = QStringLiteral("x");
+    s.IchiranText2 = QStringLiteral("y");
+    s.KExponent = 0;
+    s.DataSheet = 0;
+    s.printer.device = QStringLiteral("P");
+    s.restoreFactorySet();
+    const AppSettings d;
+    EXPECT_EQ(s.MaxData, d.MaxData);
+    EXPECT_EQ(s.WakuWidth1, d.WakuWidth1);
+    EXPECT_EQ(s.GraphMarkSize, d.GraphMarkSize);
+    EXPECT_EQ(s.KaikiLineCol, d.KaikiLineCol);
+    EXPECT_EQ(s.KaisekiFuno, d.KaisekiFuno);
+    EXPECT_EQ(s.IchiranText2, d.IchiranText2);
+    EXPECT_EQ(s.TestMethod, 0);
+    EXPECT_EQ(s.KExponent, 0);
+    EXPECT_EQ(s.DataSheet, 0);
+    EXPECT_EQ(s.printer.device, QStringLiteral("P"));
+}
+
+TEST(Settings, SaveIntoMissingFolderFails)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const SettingsResult r = SaveSettings(AppSettings(), dir.filePath(QStringLiteral("gone")));
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+}
+
+// ---------------------------------------------------------------- data folder
+
+class DataFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_hadEnv = qEnvironmentVariableIsSet("AQUIVO_DATA_DIR");
+        m_env = qgetenv("AQUIVO_DATA_DIR");
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    void TearDown() override
+    {
+        if (m_hadEnv)
+            qputenv("AQUIVO_DATA_DIR", m_env);
+        else
+            qunsetenv("AQUIVO_DATA_DIR");
+    }
+    QString sub(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir m_dir;
+    bool m_hadEnv = false;
+    QByteArray m_env;
+};
+
+TEST_F(DataFolder, OptionBeatsEnvironmentAndIsCreated)
+{
+    qputenv("AQUIVO_DATA_DIR", sub("env").toLocal8Bit());
+    const QString folder = ResolveDataFolder(sub("opt/deep"), sub("program"));
+    EXPECT_EQ(folder, sub("opt/deep") + QLatin1Char('/'));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(QFileInfo::exists(sub("env")));
+}
+
+TEST_F(DataFolder, EnvironmentUsedWithoutOption)
+{
+    qputenv("AQUIVO_DATA_DIR", sub("env").toLocal8Bit());
+    EXPECT_EQ(ResolveDataFolder(QString(), sub("program")), sub("env") + QLatin1Char('/'));
+}
+
+TEST_F(DataFolder, WritableProgramFolderWithoutOptionOrEnvironment)
+{
+    qunsetenv("AQUIVO_DATA_DIR");
+    ASSERT_TRUE(QDir().mkpath(sub("program")));
+    EXPECT_EQ(ResolveDataFolder(QString(), sub("program")), sub("program") + QLatin1Char('/'));
+    // The probe file is gone.
+    EXPECT_TRUE(QDir(sub("program")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+} // namespace
