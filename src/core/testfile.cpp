@@ -13,6 +13,7 @@ const QString kJft002 = QStringLiteral("JFT002");
 const QString kJft003 = QStringLiteral("JFT003");
 
 // Reads items into the record and remembers the first failure with its line.
+// The line is counted only on failure: counting costs a pass over the text.
 class FieldReader
 {
 public:
@@ -20,18 +21,18 @@ public:
 
     bool text(QString &field)
     {
-        const int line = m_items.line();
+        const ItemReader before = m_items;
         if (!m_items.readText(&field))
-            return fail(truncated(line));
+            return fail(truncated(before.line()));
         return true;
     }
     bool number(double &value)
     {
-        const int line = m_items.line();
         if (m_items.atEnd())
-            return fail(truncated(line));
+            return fail(truncated(m_items.line()));
+        const ItemReader before = m_items;
         if (!m_items.readNumber(&value))
-            return fail(notNumber(line));
+            return fail(notNumber(before.line()));
         return true;
     }
     bool real(float &field)
@@ -44,11 +45,11 @@ public:
     }
     bool int16(std::int16_t &field)
     {
-        const int line = m_items.line();
         if (m_items.atEnd())
-            return fail(truncated(line));
+            return fail(truncated(m_items.line()));
+        const ItemReader before = m_items;
         if (!m_items.readInt16(&field))
-            return fail(notNumber(line));
+            return fail(notNumber(before.line()));
         return true;
     }
 

@@ -11,9 +11,10 @@ namespace aquivo {
 
 namespace {
 
+// Qt's own text is added when it says more than the reason does.
 QString withDetail(const QString &reason, const QString &detail)
 {
-    if (detail.isEmpty())
+    if (detail.isEmpty() || detail == QLatin1String("Unknown error"))
         return reason;
     return reason + QStringLiteral("（") + detail + QStringLiteral("）");
 }
