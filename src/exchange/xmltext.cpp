@@ -1,0 +1,73 @@
+#include "xmltext.h"
+
+#include "core/cp932.h"
+
+namespace aquivo {
+
+namespace {
+
+bool allowedInXml(char32_t c)
+{
+    if (c < 0x20)
+        return c == 0x09 || c == 0x0A || c == 0x0D;
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return false;
+    return c != 0xFFFE && c != 0xFFFF;
+}
+
+QString indent(int depth)
+{
+    return QString(depth * 2, QLatin1Char(' '));
+}
+
+} // namespace
+
+QString XmlValue(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t unit = text[i].unicode();
+        char32_t c = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(unit, text[i + 1].unicode());
+            ++i;
+        }
+        if (!allowedInXml(c))
+            continue;
+        if (c == u'&') {
+            out += QLatin1String("&amp;");
+        } else if (c == u'<') {
+            out += QLatin1String("&lt;");
+        } else if (c == u'>' && out.endsWith(QLatin1String("]]"))) {
+            out += QLatin1String("&gt;");
+        } else if (!IsCp932Encodable(c)) {
+            out += QLatin1String("&#x") + QString::number(quint32(c), 16).toUpper() + QLatin1Char(';');
+        } else {
+            out += QChar(char16_t(c)); // every encodable character is in the BMP
+        }
+    }
+    return out;
+}
+
+void XmlLines::open(int depth, const QString &name, const QString &attributes)
+{
+    QString s = indent(depth) + QLatin1Char('<') + name;
+    if (!attributes.isEmpty())
+        s += QLatin1Char(' ') + attributes;
+    line(s + QLatin1Char('>'));
+}
+
+void XmlLines::close(int depth, const QString &name)
+{
+    line(indent(depth) + QLatin1String("</") + name + QLatin1Char('>'));
+}
+
+void XmlLines::value(int depth, const QString &name, const QString &text)
+{
+    line(indent(depth) + QLatin1Char('<') + name + QLatin1Char('>') + XmlValue(text) + QLatin1String("</") + name
+         + QLatin1Char('>'));
+}
+
+} // namespace aquivo

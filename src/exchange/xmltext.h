@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace aquivo {
+
+// The text of an element value in a Shift_JIS document that any parser
+// accepts: "&" and "<" as entities, ">" as "&gt;" where it would close
+// "]]>", characters XML 1.0 forbids (most controls, lone surrogates,
+// U+FFFE, U+FFFF) left out, and a character code page 932 cannot hold as
+// a numeric character reference so that nothing typed is lost.
+QString XmlValue(QStringView text);
+
+// Collects the document's lines: two blanks of indentation per level,
+// values on one line between their tags.
+class XmlLines
+{
+public:
+    void line(const QString &text) { m_text += text; m_text += QLatin1String("\r\n"); }
+    void open(int depth, const QString &name, const QString &attributes = QString());
+    void close(int depth, const QString &name);
+    // The value is escaped here.
+    void value(int depth, const QString &name, const QString &text);
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+} // namespace aquivo
