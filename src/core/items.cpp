@@ -2,6 +2,7 @@
 
 #include "numberformat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -58,21 +59,22 @@ int ItemReader::line() const
         ++end;
     if (end >= m_text.size())
         end = m_text.size();
-    int line = 1;
-    for (qsizetype i = 0; i < end; ++i) {
+    for (qsizetype i = m_countedTo; i < end; ++i) {
         if (m_text[i] == QLatin1Char('\n'))
-            ++line;
+            ++m_linesBefore;
         else if (m_text[i] == QLatin1Char('\r') && (i + 1 >= m_text.size() || m_text[i + 1] != QLatin1Char('\n')))
-            ++line;
+            ++m_linesBefore;
     }
-    return line;
+    m_countedTo = std::max(m_countedTo, end);
+    return m_linesBefore;
 }
 
 bool ItemReader::nextRaw(QString *out, bool *quoted)
 {
-    const qsizetype n = m_text.size();
+    const QString &t = m_text; // const access: no detach checks
+    const qsizetype n = t.size();
     // Blank lines are no items; an item ends at a comma or a line end.
-    while (m_pos < n && (isBlank(m_text[m_pos]) || isLineEnd(m_text[m_pos])))
+    while (m_pos < n && (isBlank(t[m_pos]) || isLineEnd(t[m_pos])))
         ++m_pos;
     if (m_pos >= n)
         return false;
@@ -80,37 +82,37 @@ bool ItemReader::nextRaw(QString *out, bool *quoted)
     auto consumeSeparator = [&] {
         if (m_pos >= n)
             return;
-        if (m_text[m_pos] == QLatin1Char(',')) {
+        if (t[m_pos] == QLatin1Char(',')) {
             ++m_pos;
-        } else if (m_text[m_pos] == QLatin1Char('\r')) {
+        } else if (t[m_pos] == QLatin1Char('\r')) {
             ++m_pos;
-            if (m_pos < n && m_text[m_pos] == QLatin1Char('\n'))
+            if (m_pos < n && t[m_pos] == QLatin1Char('\n'))
                 ++m_pos;
-        } else if (m_text[m_pos] == QLatin1Char('\n')) {
+        } else if (t[m_pos] == QLatin1Char('\n')) {
             ++m_pos;
         }
     };
 
-    if (m_text[m_pos] == QLatin1Char('"')) {
+    if (t[m_pos] == QLatin1Char('"')) {
         const qsizetype start = m_pos + 1;
-        qsizetype close = m_text.indexOf(QLatin1Char('"'), start);
+        qsizetype close = t.indexOf(QLatin1Char('"'), start);
         if (close < 0)
             close = n; // an unclosed text runs to the end of the input
-        *out = m_text.mid(start, close - start);
+        *out = t.mid(start, close - start);
         *quoted = true;
         m_pos = qMin(close + 1, n);
         // Anything between the closing quote and the separator is not part of
         // the text.
-        while (m_pos < n && m_text[m_pos] != QLatin1Char(',') && !isLineEnd(m_text[m_pos]))
+        while (m_pos < n && t[m_pos] != QLatin1Char(',') && !isLineEnd(t[m_pos]))
             ++m_pos;
         consumeSeparator();
         return true;
     }
 
     const qsizetype start = m_pos;
-    while (m_pos < n && m_text[m_pos] != QLatin1Char(',') && !isLineEnd(m_text[m_pos]))
+    while (m_pos < n && t[m_pos] != QLatin1Char(',') && !isLineEnd(t[m_pos]))
         ++m_pos;
-    *out = m_text.mid(start, m_pos - start);
+    *out = t.mid(start, m_pos - start);
     *quoted = false;
     consumeSeparator();
     return true;

@@ -30,6 +30,9 @@ private:
     bool nextRaw(QString *out, bool *quoted);
     QString m_text;
     qsizetype m_pos = 0;
+    // Line counting resumes where it stopped, since items only move forward.
+    mutable qsizetype m_countedTo = 0;
+    mutable int m_linesBefore = 1;
 };
 
 // A text item: the text in double quotes. A double quote inside becomes the

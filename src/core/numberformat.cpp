@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -254,9 +255,22 @@ double ReadNumber(QStringView text)
     const qsizetype len = scanNumber(s, start);
     if (len == 0)
         return 0;
-    bool ok = false;
-    const double v = QStringView(s).mid(start, len).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    // The scanned span is plain ASCII; from_chars is far cheaper than the
+    // locale-aware conversions and a file holds thousands of numbers.
+    char buf[128];
+    if (len >= qsizetype(sizeof buf))
+        return 0;
+    qsizetype k = 0;
+    for (qsizetype i = start; i < start + len; ++i) {
+        const char c = char(s.at(i).unicode());
+        if (!(k == 0 && c == '+'))
+            buf[k++] = c;
+    }
+    double v = 0;
+    const auto res = std::from_chars(buf, buf + k, v);
+    if (res.ec != std::errc() || !std::isfinite(v))
+        return 0;
+    return v;
 }
 
 std::int16_t ReadInt16(QStringView text)

@@ -1,11 +1,14 @@
 #include "textfile.h"
 
+
 #include "cp932.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace aquivo {
 
@@ -46,9 +49,16 @@ TextReadResult ReadCp932File(const QString &path, qint64 maxBytes)
             result.error = withDetail(QStringLiteral("ファイルを開けません。"), file.errorString());
         return result;
     }
-    // Read one byte past the limit so a file that grows or reports no size
-    // is still caught.
-    const QByteArray bytes = file.read(maxBytes + 1);
+    // Read in chunks up to one byte past the limit, so a file that grows or
+    // reports no size is still caught without reserving the whole limit.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::min<qint64>(info.size(), maxBytes) + 1));
+    while (bytes.size() <= maxBytes) {
+        const QByteArray chunk = file.read(std::min<qint64>(64 * 1024, maxBytes + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
     if (file.error() != QFileDevice::NoError) {
         result.error = withDetail(QStringLiteral("ファイルを読み込めません。"), file.errorString());
         return result;
