@@ -2,10 +2,14 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace aquivo {
 
 void TestRecord::createReadingTable(int capacity)
 {
+    // A settings file may hold any number; the table always has one row.
+    capacity = std::clamp(capacity, 1, 32767);
     ElapsedTime.assign(std::size_t(capacity) + 1, 0.0f);
     Level.assign(std::size_t(capacity) + 1, {0.0f, 0.0f});
     ReadingCount = 1;

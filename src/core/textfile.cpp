@@ -1,6 +1,5 @@
 #include "textfile.h"
 
-
 #include "cp932.h"
 
 #include <QDir>

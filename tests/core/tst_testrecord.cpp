@@ -72,6 +72,16 @@ TEST(ResetToNewTest, DiametersFollowTheMethodAtTheReset)
     EXPECT_FLOAT_EQ(r.EquivDiameter, 0.080f);
 }
 
+TEST(ResetToNewTest, CapacityFromAnyMaxData)
+{
+    TestRecord r;
+    for (const int maxData : {-5, 0, 1}) {
+        ResetToNewTest(r, maxData);
+        EXPECT_EQ(r.maxData(), 1) << maxData;
+        EXPECT_EQ(r.ReadingCount, 1);
+    }
+}
+
 TEST(FixedTexts, IndexedByMethodAndStyle)
 {
     EXPECT_EQ(texts::methodName(MethodJft), QStringLiteral("湧水圧試験（ＪＦＴ）"));
