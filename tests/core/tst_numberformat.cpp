@@ -13,40 +13,38 @@ struct DoubleCase
     const char *expected;
 };
 
-class FormatDouble : public testing::TestWithParam<DoubleCase> {};
-
-TEST_P(FormatDouble, Formats)
+TEST(FormatValue, Patterns)
 {
-    const DoubleCase &c = GetParam();
-    EXPECT_EQ(FormatValue(c.value, c.pattern).toStdString(), c.expected)
-        << c.value << " with " << QString::fromUtf16(c.pattern).toStdString();
+    const DoubleCase cases[] = {
+        DoubleCase{0.125, u"0.00", "0.13"},
+        DoubleCase{-0.125, u"0.00", "-0.13"},
+        DoubleCase{2.675, u"0.00", "2.68"},
+        DoubleCase{7, u"00", "07"},
+        DoubleCase{7, u"0000", "0007"},
+        DoubleCase{12345, u"00", "12345"},
+        DoubleCase{0, u"0.000", "0.000"},
+        DoubleCase{0.5, u"0", "1"},
+        DoubleCase{-0.5, u"0", "-1"},
+        DoubleCase{-0.001, u"0.00", "0.00"},
+        DoubleCase{9.9999, u"0.000", "10.000"},
+        DoubleCase{0.0004, u"0.000", "0.000"},
+        DoubleCase{0.0005, u"0.000", "0.001"},
+        DoubleCase{123.456, u"0.0", "123.5"},
+        DoubleCase{1.0, u"0.00000000", "1.00000000"},
+        DoubleCase{0.0000123, u"0.00E-0", "1.23E-5"},
+        DoubleCase{0.0000123, u"0.00E-00", "1.23E-05"},
+        DoubleCase{1500, u"0.00E-0", "1.50E3"},
+        DoubleCase{9.996e-6, u"0.00E-0", "1.00E-5"},
+        DoubleCase{-2.5e-7, u"0.0E-00", "-2.5E-07"},
+        DoubleCase{5e-3, u"0E-00", "5E-03"},
+        DoubleCase{0, u"0.00E-0", "0.00E0"},
+        DoubleCase{1.0, u"0.00E-0", "1.00E0"},
+        DoubleCase{1e12, u"0.00E+00", "1.00E+12"},
+    };
+    for (const DoubleCase &c : cases)
+        EXPECT_EQ(FormatValue(c.value, c.pattern).toStdString(), c.expected)
+            << c.value << " with " << QString::fromUtf16(c.pattern).toStdString();
 }
-
-INSTANTIATE_TEST_SUITE_P(Patterns, FormatDouble, testing::Values(
-    DoubleCase{0.125, u"0.00", "0.13"},
-    DoubleCase{-0.125, u"0.00", "-0.13"},
-    DoubleCase{2.675, u"0.00", "2.68"},
-    DoubleCase{7, u"00", "07"},
-    DoubleCase{7, u"0000", "0007"},
-    DoubleCase{12345, u"00", "12345"},
-    DoubleCase{0, u"0.000", "0.000"},
-    DoubleCase{0.5, u"0", "1"},
-    DoubleCase{-0.5, u"0", "-1"},
-    DoubleCase{-0.001, u"0.00", "0.00"},
-    DoubleCase{9.9999, u"0.000", "10.000"},
-    DoubleCase{0.0004, u"0.000", "0.000"},
-    DoubleCase{0.0005, u"0.000", "0.001"},
-    DoubleCase{123.456, u"0.0", "123.5"},
-    DoubleCase{1.0, u"0.00000000", "1.00000000"},
-    DoubleCase{0.0000123, u"0.00E-0", "1.23E-5"},
-    DoubleCase{0.0000123, u"0.00E-00", "1.23E-05"},
-    DoubleCase{1500, u"0.00E-0", "1.50E3"},
-    DoubleCase{9.996e-6, u"0.00E-0", "1.00E-5"},
-    DoubleCase{-2.5e-7, u"0.0E-00", "-2.5E-07"},
-    DoubleCase{5e-3, u"0E-00", "5E-03"},
-    DoubleCase{0, u"0.00E-0", "0.00E0"},
-    DoubleCase{1.0, u"0.00E-0", "1.00E0"},
-    DoubleCase{1e12, u"0.00E+00", "1.00E+12"}));
 
 TEST(FormatValue, FloatInputsShowTheDigitsTyped)
 {
