@@ -88,12 +88,7 @@ SettingsResult SaveItemList(const ItemList &list, const QString &dataFolder)
         for (const QString &text : column)
             out.add(TextItem(text));
     }
-    const TextWriteResult written = out.save(itemListPath(dataFolder));
-    SettingsResult result;
-    result.ok = written.ok;
-    result.error = written.error;
-    result.unmappable = written.unmappable;
-    return result;
+    return out.save(itemListPath(dataFolder));
 }
 
 } // namespace aquivo

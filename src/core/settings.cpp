@@ -144,12 +144,7 @@ SettingsResult SaveSettings(const AppSettings &settings, const QString &dataFold
             value = *b.text;
         out.add(b.key + QLatin1Char('=') + value);
     }
-    const TextWriteResult written = out.save(SettingsFilePath(dataFolder));
-    SettingsResult result;
-    result.ok = written.ok;
-    result.error = written.error;
-    result.unmappable = written.unmappable;
-    return result;
+    return out.save(SettingsFilePath(dataFolder));
 }
 
 } // namespace aquivo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textfile.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -41,12 +43,8 @@ struct AppSettings
     void restoreFactorySet();
 };
 
-struct SettingsResult
-{
-    bool ok = true;
-    QString error;
-    QString unmappable; // characters written as "?"
-};
+// Saving a settings file reports what a text file write reports.
+using SettingsResult = TextWriteResult;
 
 // Defaults, then JFTSET.INI from the data folder when it exists.
 AppSettings LoadSettings(const QString &dataFolder, const PrinterChoice &systemPrinter = {});
