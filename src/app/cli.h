@@ -16,5 +16,6 @@ void printOut(const QString &line);
 void printErr(const QString &line);
 
 int runAnalyse(QStringList args);
+int runXml(QStringList args);
 
 } // namespace aquivo::cli

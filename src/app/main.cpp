@@ -21,11 +21,13 @@ struct Command
 
 const Command kCommands[] = {
     {"analyse", false, cli::runAnalyse},
+    {"xml", false, cli::runXml},
 };
 
 const char *const kUsage =
     "使い方: aquivo [--data-dir DIR] [FILE.JFE]\n"
     "       aquivo analyse [--data-dir DIR] [--json] FILE...\n"
+    "       aquivo xml [--data-dir DIR] FILE.JFE [-o OUT.XML]\n"
     "       aquivo --help | --version\n"
     "\n"
     "設定ファイルのフォルダーは --data-dir または環境変数 AQUIVO_DATA_DIR で指定できます。\n";
