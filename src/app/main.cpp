@@ -1,8 +1,9 @@
 #include "cli.h"
 
+#include "ui/main/wldata.h"
+
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMainWindow>
 
 #include <cstring>
 
@@ -77,8 +78,23 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("湧水圧試験解析"));
-    window.show();
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    bool ok = true;
+    const QString dataFolder = cli::takeDataFolder(args, &ok);
+    if (!ok)
+        return cli::ExitUsage;
+    if (args.size() > 1 || (!args.isEmpty() && args.constFirst().startsWith(QLatin1Char('-')))) {
+        cli::printErr(QString::fromUtf8(kUsage).trimmed());
+        return cli::ExitUsage;
+    }
+
+    // The program ends with its main window, whatever else is still open.
+    app.setQuitOnLastWindowClosed(false);
+    WLdata window(dataFolder);
+    QObject::connect(&window, &WLdata::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    window.showCentred();
+    if (!args.isEmpty())
+        window.openTestFile(args.constFirst());
     return app.exec();
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace aquivo {
+
+struct TestRecord;
+
+// The date box accepts what reads as a real calendar date: year/month/day
+// with "/", "-" or "." between, or 年月日.
+bool IsValidTestDate(const QString &text);
+
+// The regression point count typed into TxbKaiki: accepted from 3 up,
+// rounded to an integer.
+std::optional<std::int16_t> AcceptRegressionPoints(const QString &text);
+
+// The calculation points with box k (0 or 1) set to the typed number, when
+// the pair is a usable range: first below last, first above 0, last within
+// the readings. nullopt leaves the record as it was.
+std::optional<std::array<std::int16_t, 2>> AcceptCalcPoint(const TestRecord &record, int box, const QString &text);
+
+// True when the analysis cannot use the named reading: within the readings
+// and with a water-level difference of 0.
+bool CalcPointUnusable(const TestRecord &record, int reading);
+
+// The aquifer case from the boundary distances and D: 0 ("L'/D＜4") when
+// both |L'/D| are below 4, else 1. nullopt when D is 0 or a distance is
+// empty.
+std::optional<std::int16_t> ChooseAquiferCase(const TestRecord &record);
+
+} // namespace aquivo

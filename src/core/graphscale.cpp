@@ -1,0 +1,173 @@
+#include "graphscale.h"
+
+#include "analysis.h"
+#include "numberformat.h"
+#include "testrecord.h"
+
+#include <cmath>
+
+namespace aquivo {
+
+namespace {
+
+// Decade and fractional part of log10 v as the program takes them: the
+// decade from the quotient, the fraction held in single precision, so that
+// 5 × 10^n compares equal to log10 5.
+struct LogParts
+{
+    double decade;
+    float fraction;
+};
+
+LogParts logParts(double v)
+{
+    const double lg = Log10(v);
+    const double decade = std::floor(lg);
+    return {decade, float(lg - decade)};
+}
+
+// Right end of the time axis for the last usable time t: the next of
+// 2, 3, 5, 6, 10 times its decade.
+float timeAxisEnd(double t)
+{
+    const double p = std::pow(10.0, std::floor(Log10(t)));
+    const int digit = int(t / p);
+    double factor = 10;
+    if (digit <= 1)
+        factor = 2;
+    else if (digit == 2)
+        factor = 3;
+    else if (digit <= 4)
+        factor = 5;
+    else if (digit == 5)
+        factor = 6;
+    // 6 to 9, and an exact power of ten, which counts as 10 of the decade
+    // below: the axis ends at the reading.
+    return float(p * factor);
+}
+
+// Cuts the line from (0, y0) to (300, y1) to the box; false when it misses.
+bool clipLine(double y0, double y1, ScreenGraph::Point *from, ScreenGraph::Point *to)
+{
+    const double size = ScreenGraph::Size;
+    if ((y0 < 0 && y1 < 0) || (y0 > size && y1 > size))
+        return false;
+    const auto xAt = [&](double y) { return (y - y0) * size / (y1 - y0); };
+    double xa = 0, ya = y0, xb = size, yb = y1;
+    if (ya < 0 || ya > size) {
+        ya = ya < 0 ? 0 : size;
+        xa = xAt(ya);
+    }
+    if (yb < 0 || yb > size) {
+        yb = yb < 0 ? 0 : size;
+        xb = xAt(yb);
+    }
+    *from = {float(xa), float(ya)};
+    *to = {float(xb), float(yb)};
+    return true;
+}
+
+} // namespace
+
+void UpdateGraphScale(GraphScale &scale, const TestRecord &rec)
+{
+    const int count = std::min<int>(rec.ReadingCount, rec.maxData());
+    if (count < 2)
+        return;
+
+    const float s1 = rec.Level[1][1];
+    if (s1 > 0) {
+        const LogParts lp = logParts(s1);
+        scale.ScaleYMax = lp.fraction < Log10Of5f() ? float(5 * std::pow(10.0, lp.decade))
+                                                    : float(std::pow(10.0, lp.decade + 1));
+    }
+
+    const float tiny = 1e-5f;
+    int h = count;
+    const int lowest = std::max<int>(rec.RegressionPoints, 1);
+    while (h >= lowest && !(rec.Level[h][1] > tiny))
+        --h;
+    if (h >= lowest) {
+        const LogParts lp = logParts(rec.Level[h][1]);
+        scale.ScaleYMin = lp.fraction > Log10Of5f() ? float(5 * std::pow(10.0, lp.decade))
+                                                    : float(std::pow(10.0, lp.decade));
+        const float t = rec.ElapsedTime[h];
+        if (t > 0)
+            scale.ScaleXMax = timeAxisEnd(t);
+    } else {
+        scale.ScaleXMax = 10;
+    }
+
+    if (scale.ScaleYMin == scale.ScaleYMax)
+        scale.ScaleYMax = 1.5f * scale.ScaleYMin;
+}
+
+ScreenGraph BuildScreenGraph(const GraphScale &scale, TestRecord &rec)
+{
+    ScreenGraph g;
+    g.labelXMax = FormatValue(scale.ScaleXMax, u"0");
+    g.labelYMin = FormatValue(scale.ScaleYMin, AxisLabelFormat(scale.ScaleYMin));
+    g.labelYMax = FormatValue(scale.ScaleYMax, AxisLabelFormat(scale.ScaleYMax));
+
+    const double logMin = Log10(scale.ScaleYMin);
+    const double logSpan = Log10(scale.ScaleYMax) - logMin;
+    const bool axisOk = scale.ScaleYMin > 0 && scale.ScaleYMax > 0 && logSpan != 0
+        && std::isfinite(logSpan) && scale.ScaleXMax > 0;
+    const auto yOf = [&](double logValue) { return float((logValue - logMin) * ScreenGraph::Size / logSpan); };
+    const auto xOf = [&](double t) { return float(t * ScreenGraph::Size / scale.ScaleXMax); };
+
+    if (axisOk) {
+        // 1..9 × 10^n from the bottom decade up to the first value at the top.
+        bool done = false;
+        for (double n = std::floor(logMin); !done && n < std::floor(logMin) + 40; ++n) {
+            const double decade = std::pow(10.0, n);
+            for (int i = 1; i <= 9; ++i) {
+                const double v = i * decade;
+                if (v >= scale.ScaleYMax) {
+                    done = true;
+                    break;
+                }
+                if (v >= scale.ScaleYMin)
+                    g.gridY.push_back(yOf(Log10(v)));
+            }
+        }
+    }
+    g.gridX = {60, 120, 180, 240};
+
+    const int count = std::min<int>(rec.ReadingCount, rec.maxData());
+    if (count < 2)
+        return g;
+
+    if (axisOk) {
+        for (int i = 1; i <= count; ++i) {
+            const float s = rec.Level[i][1];
+            if (s >= scale.ScaleYMin && s < scale.ScaleYMax)
+                g.readings.push_back({xOf(rec.ElapsedTime[i]), yOf(Log10(s))});
+        }
+    }
+
+    FitStraightLine(rec);
+
+    if (rec.CalcPoint[0] != 0) {
+        g.fitted = true;
+        // The fit sets Slope to 0 first and only a fitted range gives it a
+        // value, so a zero slope means no line was found in this run.
+        if (axisOk && rec.Slope != 0) {
+            const double y0 = yOf(rec.Intercept);
+            const double y1 = yOf(double(rec.Intercept) + double(rec.Slope) * scale.ScaleXMax);
+            g.hasLine = clipLine(y0, y1, &g.lineFrom, &g.lineTo);
+            for (int k = 0; k < 2; ++k) {
+                const int r = rec.CalcPoint[k];
+                if (r < 1 || r > rec.maxData())
+                    break;
+                const float s = rec.Level[r][1];
+                if (!(s > 0))
+                    break;
+                g.calcPoints.push_back({xOf(rec.ElapsedTime[r]), yOf(Log10(s))});
+            }
+        }
+    }
+    return g;
+}
+
+} // namespace aquivo

@@ -1,0 +1,107 @@
+#include "graphbox.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace aquivo {
+
+namespace {
+
+// The box is 3000 twips (2 1/12 inches) on a standard screen; the marks
+// grow with it when the window is larger.
+constexpr qreal kNominalInches = 3000.0 / 1440.0;
+constexpr qreal kMarkPoints = 4.5;
+
+// The sixteen-colour palette of colour indexes 0..15.
+QColor graphColor(int index)
+{
+    static const QRgb colours[16] = {
+        qRgb(0, 0, 0),       qRgb(0, 0, 128),     qRgb(0, 128, 0),     qRgb(0, 128, 128),
+        qRgb(128, 0, 0),     qRgb(128, 0, 128),   qRgb(128, 128, 0),   qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(0, 0, 255),     qRgb(0, 255, 0),     qRgb(0, 255, 255),
+        qRgb(255, 0, 0),     qRgb(255, 0, 255),   qRgb(255, 255, 0),   qRgb(255, 255, 255),
+    };
+    return QColor(colours[std::clamp(index, 0, 15)]);
+}
+
+} // namespace
+
+GraphBox::GraphBox(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Picture1"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumSize(160, 160);
+}
+
+void GraphBox::setGraph(const ScreenGraph &graph)
+{
+    m_graph = graph;
+    update();
+}
+
+QSize GraphBox::sizeHint() const
+{
+    const int side = qRound(kNominalInches * logicalDpiX());
+    return {side, side};
+}
+
+void GraphBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRectF area = rect();
+    painter.fillRect(area, Qt::white);
+    // A square plot, centred, so the log scale is not distorted.
+    const qreal side = std::min(area.width(), area.height()) - 1;
+    const QRectF box(area.left() + (area.width() - side) / 2, area.top(), side, side);
+    const qreal scale = std::max<qreal>(1, side / (kNominalInches * logicalDpiX()));
+    PaintScreenGraph(painter, box, m_graph, kMarkPoints * scale);
+    painter.setPen(QPen(palette().color(QPalette::Dark), 1));
+    painter.drawRect(box);
+}
+
+void PaintScreenGraph(QPainter &painter, const QRectF &box, const ScreenGraph &g, qreal markPoints)
+{
+    const qreal kx = box.width() / ScreenGraph::Size;
+    const qreal ky = box.height() / ScreenGraph::Size;
+    const auto px = [&](float x) { return box.left() + x * kx; };
+    const auto py = [&](float y) { return box.bottom() - y * ky; };
+
+    painter.save();
+    painter.setClipRect(box);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    QPen grid(graphColor(GraphGridColor), 0, Qt::DotLine);
+    painter.setPen(grid);
+    for (float y : g.gridY)
+        painter.drawLine(QPointF(box.left(), py(y)), QPointF(box.right(), py(y)));
+    for (float x : g.gridX)
+        painter.drawLine(QPointF(px(x), box.top()), QPointF(px(x), box.bottom()));
+
+    QFont font = painter.font();
+    font.setPointSizeF(markPoints);
+    painter.setFont(font);
+    const auto drawMarks = [&](const std::vector<ScreenGraph::Point> &points, const QString &mark, int colour) {
+        if (points.empty())
+            return;
+        const QFontMetricsF metrics(painter.font(), painter.device());
+        const QSizeF size(metrics.horizontalAdvance(mark), metrics.height());
+        painter.setPen(graphColor(colour));
+        for (const ScreenGraph::Point &p : points) {
+            const QRectF cell(px(p.x) - size.width() / 2, py(p.y) - size.height() / 2, size.width(), size.height());
+            painter.drawText(cell, Qt::AlignCenter, mark);
+        }
+    };
+    drawMarks(g.readings, QStringLiteral("○"), GraphMarkColor);
+
+    if (g.hasLine) {
+        painter.setPen(QPen(graphColor(GraphLineColor), 0, Qt::DashDotLine));
+        painter.drawLine(QPointF(px(g.lineFrom.x), py(g.lineFrom.y)), QPointF(px(g.lineTo.x), py(g.lineTo.y)));
+    }
+    drawMarks(g.calcPoints, QStringLiteral("●"), GraphCalcColor);
+    painter.restore();
+}
+
+} // namespace aquivo

@@ -1,0 +1,245 @@
+#pragma once
+
+#include "core/graphscale.h"
+#include "core/itemlist.h"
+#include "core/keywalk.h"
+#include "core/readingtable.h"
+#include "core/settings.h"
+#include "core/testrecord.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace aquivo {
+
+class GraphBox;
+class Prompter;
+
+// The main window: the entry fields of the current test, its reading table
+// and log s–t graph, and the commands from which every other window opens.
+class WLdata : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // prompter: not owned; nullptr uses the real dialogs.
+    explicit WLdata(const QString &dataFolder, Prompter *prompter = nullptr, QWidget *parent = nullptr);
+    ~WLdata() override;
+
+    // What the other windows share with this one.
+    TestRecord &record() { return m_record; }
+    AppSettings &settings() { return m_settings; }
+    ItemList &itemList() { return m_items; }
+    const QString &dataFolder() const { return m_dataFolder; }
+    Prompter &prompter() { return *m_prompter; }
+    const GraphScale &graphScale() const { return m_scale; }
+    const ReadingWindow &readingWindow() const { return m_rows; }
+
+    // Shows the window at its starting size, centred on the screen.
+    void showCentred();
+    // Opens a test file without asking (the file named on the command line).
+    void openTestFile(const QString &path);
+    // Shows the record again after another window changed it: every
+    // control, the reading rows and the graph.
+    void showRecord();
+
+    // The commands.
+    void NewTest();
+    void OpenTest();
+    bool SaveTest();
+    bool SaveTestAs();
+    void setTestMethod(int method);
+    void ApplyMethod();
+
+    // Controls, for the tests and the other windows.
+    QWidget *fieldWidget(EntryField field) const;
+    QLineEdit *timeBox(int row) const { return T0[std::size_t(row)]; }
+    QLineEdit *levelBox(int row) const { return R0[std::size_t(row)]; }
+    QLineEdit *rowNumberBox(int row) const { return Dno[std::size_t(row)]; }
+    QComboBox *headerCombo(int column) const;
+    QLineEdit *kBox() const { return TxbTkeisu; }
+    QLineEdit *correlationBox() const { return TxbSoukan; }
+    QCheckBox *autoCalcBox() const { return ChkJidouK; }
+    QCheckBox *impossibleBox() const { return ChkFunou; }
+    QRadioButton *aquiferOption(int index) const { return OptWR[std::size_t(index)]; }
+    QRadioButton *packerOption(int index) const { return OptPackr[std::size_t(index)]; }
+    QRadioButton *timingOption(int index) const { return OptHeikouWL[std::size_t(index)]; }
+    QRadioButton *styleOption(int index) const { return OptJGSsw[std::size_t(index)]; }
+    QPushButton *insertButton() const { return CmdIns; }
+    QPushButton *deleteButton() const { return CmdDel; }
+    QScrollBar *scrollBar() const { return VScroll1; }
+    QPlainTextEdit *remarksBox() const { return TxtKiji; }
+    GraphBox *graphBox() const { return Picture1; }
+    QLabel *methodLabel() const { return lblMethod; }
+    QLabel *scaleLabel(int which) const; // 0 LabelY1, 1 LabelY2, 2 LabelX2
+
+    // Menu and toolbar commands. The windows of other parts hook in by
+    // enabling their action and filling its handler (wldatahooks.cpp).
+    QAction *mnuNew = nullptr;
+    QAction *mnuOpen = nullptr;
+    QAction *mnuSaveAs = nullptr;
+    QAction *mnuSave = nullptr;
+    QAction *mnuEnd = nullptr;
+    QAction *mnuJFT = nullptr;
+    QAction *mnuValiable = nullptr;
+    QAction *tbMethod = nullptr; // toolbar only: switches the method
+    QAction *mnuDSheet = nullptr;
+    QAction *mnuDTable = nullptr;
+    QAction *mnuPrDialg = nullptr;
+    QAction *mnuMkXML = nullptr;
+    QAction *mnuOpSet = nullptr;
+    QAction *mnuReadme = nullptr;
+    QAction *mnuAbout = nullptr;
+
+Q_SIGNALS:
+    // The window closed: the program ends with it.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Handlers of the commands that open other windows (wldatahooks.cpp).
+    void onDataSheet();
+    void onResultList();
+    void onPrinter();
+    void onExchangeXml();
+    void onOptions();
+    void onUsage();
+    void onAbout();
+
+    // Construction (wldata.cpp).
+    void buildActions();
+    void buildMenus();
+    void buildToolBar();
+    void buildCentral();
+    QWidget *buildLeftColumn();
+    QWidget *buildMiddleColumn();
+    QWidget *buildRightColumn();
+    QLineEdit *makeEdit(EntryField field, bool number);
+    void registerField(QWidget *widget, EntryField field);
+    void startUp();
+
+    // Record and controls (wldatafields.cpp).
+    void resetToNewTest();
+    void FillControls();
+    void RefreshRows();
+    void computeDifferences();
+    void DrawGraph();
+    void updateCaption();
+    void updateScrollBar();
+    void loadFile(const QString &path);
+    bool writeTestFile(const QString &path);
+    bool confirmDiscard(const QString &title);
+    void commitFocusedField();
+    void writeSettingsOnExit(bool asked);
+
+    void onFieldEdited(EntryField field);
+    void onFieldLeft(EntryField field);
+    void onFieldEntered(EntryField field);
+    void onRowLeft(int row, bool level);
+    void onRowEntered(int row, bool level);
+    bool onRowKey(int row, bool level, QKeyEvent *key);
+    bool onWalkKey(EntryField field, QKeyEvent *key);
+    void scrollRowsBy(int row, bool level, bool down);
+    void focusRow(int row, bool level);
+    void focusField(EntryField field);
+    void onScrollBarMoved(int value);
+    void onInsert();
+    void onDelete();
+    void setRowButtons(bool enabled);
+
+    void onPackerOption(int index);
+    void onTimingOption(int index);
+    void onAquiferOption(int index);
+    void onStyleOption(int index);
+    void selectAquiferCase();
+    void onAutoCalc(bool checked);
+    void onImpossible(bool checked);
+    void setKtenLocked(bool locked);
+    void onRemarksEdited();
+    void analyseAndRedraw();
+
+    // Held while the program fills controls, so their change handling
+    // neither stores nor analyses.
+    struct FillGuard
+    {
+        explicit FillGuard(WLdata *w) : window(w) { ++window->m_filling; }
+        ~FillGuard() { --window->m_filling; }
+        WLdata *window;
+    };
+    bool filling() const { return m_filling > 0; }
+
+    TestRecord m_record;
+    AppSettings m_settings;
+    ItemList m_items;
+    bool m_itemsChanged = false;
+    QString m_dataFolder;
+    std::unique_ptr<Prompter> m_ownPrompter;
+    Prompter *m_prompter = nullptr;
+    GraphScale m_scale;
+    ReadingWindow m_rows;
+    int m_filling = 0;
+
+    struct FieldRef
+    {
+        enum Kind { Entry, Time, Level } kind;
+        EntryField field;
+        int row;
+    };
+    QHash<QObject *, FieldRef> m_fieldOf;
+
+    // Controls, named as the requirements name them.
+    std::array<QComboBox *, 2> TxbWName{};
+    QComboBox *TxbSikensya = nullptr;
+    QLineEdit *TxbSikenbi = nullptr;
+    QLineEdit *TxbJikoku = nullptr;
+    std::array<QLineEdit *, 2> TxbTdep{};
+    std::array<QLineEdit *, 4> TxbPkH{};
+    std::array<QLineEdit *, 9> TxbPWL{};
+    std::array<QLineEdit *, 2> TxbKyoukai{};
+    QLineEdit *TxbKaiki = nullptr;
+    std::array<QLineEdit *, 2> TxbKten{};
+    QLineEdit *TxbTkeisu = nullptr;
+    QLineEdit *TxbSoukan = nullptr;
+    std::array<QLineEdit *, ReadingWindow::Rows> Dno{};
+    std::array<QLineEdit *, ReadingWindow::Rows> T0{};
+    std::array<QLineEdit *, ReadingWindow::Rows> R0{};
+    QPlainTextEdit *TxtKiji = nullptr;
+    std::array<QRadioButton *, 2> OptPackr{};
+    std::array<QRadioButton *, 2> OptHeikouWL{};
+    std::array<QRadioButton *, 2> OptWR{};
+    std::array<QRadioButton *, 3> OptJGSsw{};
+    QCheckBox *ChkJidouK = nullptr;
+    QCheckBox *ChkFunou = nullptr;
+    QPushButton *CmdIns = nullptr;
+    QPushButton *CmdDel = nullptr;
+    QScrollBar *VScroll1 = nullptr;
+    QLabel *lblMethod = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *Label32 = nullptr;
+    QLabel *Label2de = nullptr;    // Label2(1)
+    QLabel *Label2gauge = nullptr; // Label2(9)
+    QLabel *LabelY1 = nullptr;
+    QLabel *LabelY2 = nullptr;
+    QLabel *LabelX2 = nullptr;
+    GraphBox *Picture1 = nullptr;
+};
+
+} // namespace aquivo

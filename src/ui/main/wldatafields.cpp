@@ -1,0 +1,760 @@
+// The entry fields of the main window: what each stores, when it analyses,
+// the keyboard walk and the reading rows.
+#include "wldata.h"
+
+#include "graphbox.h"
+
+#include "core/analysis.h"
+#include "core/entryrules.h"
+#include "core/numberformat.h"
+#include "ui/dialogs/prompter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace aquivo {
+
+namespace {
+
+const auto kDepth = u"0.00";
+const auto kDiameter = u"0.000";
+
+// Remarks keep the file's CR LF line ends; the editor works with LF.
+QString remarksForEditor(const QString &remarks)
+{
+    QString text = remarks;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+QString remarksForRecord(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return out;
+}
+
+int itemColumn(EntryField field)
+{
+    switch (field) {
+    case EntryField::WName0: return 0;
+    case EntryField::WName1: return 1;
+    case EntryField::Sikensya: return 2;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+// ---- Filling the controls from the record ----
+
+void WLdata::resetToNewTest()
+{
+    {
+        FillGuard guard(this);
+        ResetToNewTest(m_record, std::max<int>(1, m_settings.MaxData));
+        m_rows.reset();
+    }
+    FillControls();
+    {
+        FillGuard guard(this);
+        // A new test has no results: the calculation points are empty and
+        // locked until the first fit.
+        TxbKten[0]->clear();
+        TxbKten[1]->clear();
+        setKtenLocked(true);
+        TxbTkeisu->clear();
+        TxbSoukan->setText(QStringLiteral("0.000"));
+        Picture1->setGraph(ScreenGraph{});
+    }
+    RefreshRows();
+    m_record.ChangeFlag = 0;
+}
+
+void WLdata::FillControls()
+{
+    FillGuard guard(this);
+    const TestRecord &r = m_record;
+    m_record.AnalysisLock = 1;
+    TxbWName[0]->setEditText(r.SurveyName);
+    TxbWName[1]->setEditText(r.SiteNo);
+    TxbSikensya->setEditText(r.Tester);
+    TxbSikenbi->setText(r.TestDate);
+    TxbJikoku->setText(r.TestTime);
+    TxbPWL[5]->setText(r.Weather);
+    for (int i = 0; i < 2; ++i)
+        TxbTdep[std::size_t(i)]->setText(FormatValue(r.SectionDepth[std::size_t(i)], kDepth));
+    for (int i = 0; i < 4; ++i)
+        TxbPkH[std::size_t(i)]->setText(FormatValue(r.PackerDepth[std::size_t(i)], kDepth));
+    TxbPWL[1]->setText(FormatValue(r.RefPointDepth, kDepth));
+    TxbPWL[2]->setText(FormatValue(r.HoleDiameter, kDiameter));
+    TxbPWL[3]->setText(FormatValue(r.PipeDiameter, kDiameter));
+    TxbPWL[6]->setText(FormatValue(r.EquivDiameter, kDiameter));
+    TxbPWL[0]->setText(FormatValue(r.BoreholeLevel, kDepth));
+    TxbPWL[4]->setText(FormatValue(r.EquilibriumLevel, kDepth));
+    TxbPWL[7]->setText(FormatValue(r.GaugeDepth, kDepth));
+    TxbPWL[8]->setText(r.Geology);
+    TxbKyoukai[0]->setText(r.BoundaryDistance[0]);
+    TxbKyoukai[1]->setText(r.BoundaryDistance[1]);
+    TxtKiji->setPlainText(remarksForEditor(r.Remarks));
+    OptPackr[r.PackerType == 1 ? 1 : 0]->setChecked(true);
+    OptHeikouWL[r.EquilibriumTiming == 1 ? 1 : 0]->setChecked(true);
+    OptWR[r.AquiferCase == 0 ? 0 : 1]->setChecked(true);
+    TxbKaiki->setText(FormatValue(int(r.RegressionPoints), u"0"));
+    ChkJidouK->setChecked(r.AutoCalc == 1);
+    TxbKten[0]->setText(FormatValue(int(r.CalcPoint[0]), u"0"));
+    TxbKten[1]->setText(FormatValue(int(r.CalcPoint[1]), u"0"));
+    ChkFunou->setChecked(r.CalcPoint[0] == 0);
+    setKtenLocked(r.AutoCalc == 1);
+    updateCaption();
+    m_record.AnalysisLock = 0;
+}
+
+void WLdata::showRecord()
+{
+    const std::int16_t flag = m_record.ChangeFlag;
+    FillControls();
+    ApplyMethod();
+    m_rows.top = std::min(m_rows.top, m_rows.maxTop(m_record.maxData()));
+    RefreshRows();
+    DrawGraph();
+    m_record.ChangeFlag = flag;
+}
+
+void WLdata::RefreshRows()
+{
+    const std::int16_t flag = m_record.ChangeFlag;
+    // The count first, so the rows show the readings as they now stand.
+    computeDifferences();
+    FillGuard guard(this);
+    const int maxData = m_record.maxData();
+    for (int i = 0; i < ReadingWindow::Rows; ++i) {
+        const auto idx = std::size_t(i);
+        const int reading = m_rows.reading(i);
+        const bool inTable = reading <= maxData;
+        Dno[idx]->setText(inTable ? FormatValue(reading, u"0") : QString());
+        T0[idx]->setText(ReadingTimeText(m_record, reading));
+        R0[idx]->setText(ReadingLevelText(m_record, reading));
+        T0[idx]->setEnabled(inTable);
+        R0[idx]->setEnabled(inTable);
+    }
+    updateScrollBar();
+    m_record.ChangeFlag = flag;
+}
+
+void WLdata::updateScrollBar()
+{
+    FillGuard guard(this);
+    const int maxData = m_record.maxData();
+    VScroll1->setRange(m_rows.scrollMinimum(), m_rows.scrollMaximum(maxData));
+    VScroll1->setValue(m_rows.scrollValue());
+    VScroll1->setEnabled(m_rows.scrollEnabled());
+}
+
+void WLdata::computeDifferences()
+{
+    if (m_record.AnalysisLock == 1)
+        return;
+    ComputeDifferences(m_record);
+    UpdateGraphScale(m_scale, m_record);
+    m_rows.followCount(m_record.ReadingCount);
+    updateScrollBar();
+}
+
+void WLdata::DrawGraph()
+{
+    const std::int16_t flag = m_record.ChangeFlag;
+    const ScreenGraph graph = BuildScreenGraph(m_scale, m_record);
+    LabelX2->setText(graph.labelXMax);
+    LabelY1->setText(graph.labelYMin);
+    LabelY2->setText(graph.labelYMax);
+    Picture1->setGraph(graph);
+    if (graph.fitted) {
+        FillGuard guard(this);
+        TxbKten[0]->setText(FormatValue(int(m_record.CalcPoint[0]), u"0"));
+        TxbKten[1]->setText(FormatValue(int(m_record.CalcPoint[1]), u"0"));
+        TxbTkeisu->setText(m_record.KText);
+        TxbSoukan->setText(FormatValue(std::fabs(m_record.Correlation), u"0.000000"));
+    }
+    m_record.ChangeFlag = flag;
+}
+
+void WLdata::analyseAndRedraw()
+{
+    computeDifferences();
+    DrawGraph();
+}
+
+// ---- Entry fields ----
+
+void WLdata::onFieldEdited(EntryField field)
+{
+    if (filling())
+        return;
+    TestRecord &r = m_record;
+    const auto number = [this](EntryField f) { return float(ReadNumber(static_cast<QLineEdit *>(fieldWidget(f))->text())); };
+    const auto text = [this](EntryField f) {
+        QWidget *w = fieldWidget(f);
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            return combo->currentText();
+        return static_cast<QLineEdit *>(w)->text();
+    };
+    using F = EntryField;
+    switch (field) {
+    case F::WName0: r.SurveyName = text(field); break;
+    case F::WName1: r.SiteNo = text(field); break;
+    case F::Sikenbi: r.TestDate = text(field); break;
+    case F::Jikoku: r.TestTime = text(field); break;
+    case F::Sikensya: r.Tester = text(field); break;
+    case F::PWL5: r.Weather = text(field); break;
+    case F::PWL8: r.Geology = text(field); break;
+    case F::Tdep0: r.SectionDepth[0] = number(field); break;
+    case F::Tdep1: r.SectionDepth[1] = number(field); break;
+    case F::PkH0: r.PackerDepth[0] = number(field); break;
+    case F::PkH1: r.PackerDepth[1] = number(field); break;
+    case F::PkH2: r.PackerDepth[2] = number(field); break;
+    case F::PkH3: r.PackerDepth[3] = number(field); break;
+    case F::PWL1: r.RefPointDepth = number(field); break;
+    case F::PWL2:
+        r.HoleDiameter = number(field);
+        r.ChangeFlag = 1;
+        if (r.HoleDiameter != 0)
+            selectAquiferCase();
+        return;
+    case F::PWL3: r.PipeDiameter = number(field); break;
+    case F::PWL6: r.EquivDiameter = number(field); break;
+    case F::PWL0: r.BoreholeLevel = number(field); break;
+    case F::PWL4: r.EquilibriumLevel = number(field); break;
+    case F::PWL7: r.GaugeDepth = number(field); break;
+    case F::Kyoukai0:
+    case F::Kyoukai1:
+        break; // stored when left
+    case F::Kaiki: {
+        const auto points = AcceptRegressionPoints(TxbKaiki->text());
+        if (!points)
+            return;
+        r.RegressionPoints = *points;
+        if (!ChkJidouK->isChecked())
+            ChkJidouK->setChecked(true);
+        r.ChangeFlag = 1;
+        analyseAndRedraw();
+        return;
+    }
+    case F::Kten0:
+    case F::Kten1: {
+        if (r.AutoCalc == 1)
+            return;
+        const int box = field == F::Kten0 ? 0 : 1;
+        const auto points = AcceptCalcPoint(r, box, TxbKten[std::size_t(box)]->text());
+        if (!points)
+            return;
+        r.CalcPoint = *points;
+        r.ChangeFlag = 1;
+        if (ChkFunou->isChecked()) {
+            // A usable range ends the analysis-impossible state.
+            FillGuard guard(this);
+            ChkFunou->setChecked(false);
+        }
+        analyseAndRedraw();
+        return;
+    }
+    case F::FirstTime:
+    case F::LastLevel:
+        return;
+    }
+    r.ChangeFlag = 1;
+}
+
+void WLdata::onFieldEntered(EntryField field)
+{
+    const bool ktenBox = field == EntryField::Kten0 || field == EntryField::Kten1;
+    if (!ktenBox) {
+        QWidget *w = fieldWidget(field);
+        QLineEdit *edit = qobject_cast<QLineEdit *>(w);
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            edit = combo->lineEdit();
+        // Queued, so a mouse click that gave the focus does not undo it.
+        if (edit)
+            QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
+    const bool lockedKten = ktenBox && static_cast<QLineEdit *>(fieldWidget(field))->isReadOnly();
+    if (!lockedKten)
+        setRowButtons(false);
+}
+
+void WLdata::onFieldLeft(EntryField field)
+{
+    using F = EntryField;
+    const auto reformat = [](QLineEdit *box, QStringView pattern) {
+        const QString formatted = FormatText(box->text(), pattern);
+        if (formatted != box->text())
+            box->setText(formatted);
+    };
+    TestRecord &r = m_record;
+    switch (field) {
+    case F::WName0:
+    case F::WName1:
+    case F::Sikensya: {
+        const int column = itemColumn(field);
+        auto *combo = static_cast<QComboBox *>(fieldWidget(field));
+        const QString text = combo->currentText();
+        if (UpdateItemList(m_items, column, text)) {
+            m_itemsChanged = true;
+            FillGuard guard(this);
+            combo->clear();
+            combo->addItems(m_items.entries(column));
+            combo->setEditText(text);
+        }
+        break;
+    }
+    case F::Sikenbi:
+        if (!IsValidTestDate(r.TestDate)) {
+            // Back into the box, without a message, until the date is real.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!IsValidTestDate(m_record.TestDate) && isVisible())
+                        TxbSikenbi->setFocus(Qt::OtherFocusReason);
+                },
+                Qt::QueuedConnection);
+        }
+        break;
+    case F::Tdep0:
+    case F::Tdep1:
+        reformat(TxbTdep[field == F::Tdep0 ? 0 : 1], kDepth);
+        if (field == F::Tdep0 && r.TestMethod == MethodJft && TxbPkH[1]->text() != TxbTdep[0]->text())
+            TxbPkH[1]->setText(TxbTdep[0]->text()); // the upper packer ends at the section top
+        if (r.SectionDepth[1] > r.SectionDepth[0] && r.SectionDepth[1] > 0)
+            analyseAndRedraw();
+        break;
+    case F::PkH0:
+    case F::PkH1:
+    case F::PkH2:
+    case F::PkH3:
+        reformat(TxbPkH[std::size_t(int(field) - int(F::PkH0))], kDepth);
+        break;
+    case F::PWL0:
+    case F::PWL1:
+    case F::PWL4:
+    case F::PWL7:
+        reformat(static_cast<QLineEdit *>(fieldWidget(field)), kDepth);
+        analyseAndRedraw();
+        break;
+    case F::PWL2:
+    case F::PWL3:
+    case F::PWL6:
+        reformat(static_cast<QLineEdit *>(fieldWidget(field)), kDiameter);
+        analyseAndRedraw();
+        break;
+    case F::Kyoukai0:
+    case F::Kyoukai1: {
+        const int k = field == F::Kyoukai0 ? 0 : 1;
+        QLineEdit *box = TxbKyoukai[std::size_t(k)];
+        const QString formatted = FormatText(box->text(), kDepth);
+        if (formatted != box->text()) {
+            FillGuard guard(this);
+            box->setText(formatted);
+        }
+        if (r.BoundaryDistance[std::size_t(k)] != formatted) {
+            r.BoundaryDistance[std::size_t(k)] = formatted;
+            r.ChangeFlag = 1;
+        }
+        if (!formatted.isEmpty())
+            selectAquiferCase();
+        break;
+    }
+    case F::Kten0:
+    case F::Kten1: {
+        QLineEdit *box = TxbKten[field == F::Kten0 ? 0 : 1];
+        if (!box->text().isEmpty() && CalcPointUnusable(r, ReadInt16(box->text())))
+            m_prompter->message(this, QStringLiteral("計算条件の確認"), QStringLiteral("この点は計算に使用できません。"),
+                                Prompter::Icon::Warning);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool WLdata::onWalkKey(EntryField field, QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    WalkKey walk;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: walk = WalkKey::Enter; break;
+    case Qt::Key_Down: walk = WalkKey::Down; break;
+    case Qt::Key_Up: walk = WalkKey::Up; break;
+    default: return false;
+    }
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
+    const auto target = WalkTarget(field, walk, shift, m_record.TestMethod);
+    if (!target)
+        return false;
+    if (*target != field)
+        focusField(*target);
+    return true;
+}
+
+void WLdata::focusField(EntryField field)
+{
+    if (field == EntryField::FirstTime)
+        focusRow(0, false);
+    else if (field == EntryField::LastLevel)
+        focusRow(ReadingWindow::Rows - 1, true);
+    else if (QWidget *w = fieldWidget(field))
+        w->setFocus(Qt::TabFocusReason);
+}
+
+// ---- Option buttons and check boxes ----
+
+void WLdata::onPackerOption(int index)
+{
+    if (filling())
+        return;
+    m_record.PackerType = std::int16_t(index);
+    m_record.ChangeFlag = 1;
+}
+
+void WLdata::onTimingOption(int index)
+{
+    if (filling())
+        return;
+    m_record.EquilibriumTiming = std::int16_t(index);
+    m_record.ChangeFlag = 1;
+}
+
+void WLdata::onAquiferOption(int index)
+{
+    if (filling())
+        return;
+    m_record.AquiferCase = std::int16_t(index);
+    m_record.ChangeFlag = 1;
+    analyseAndRedraw();
+}
+
+void WLdata::onStyleOption(int index)
+{
+    if (filling())
+        return;
+    m_settings.DataSheet = std::int16_t(index);
+    m_record.ChangeFlag = 1;
+}
+
+void WLdata::selectAquiferCase()
+{
+    const auto aquifer = ChooseAquiferCase(m_record);
+    if (aquifer && !OptWR[std::size_t(*aquifer)]->isChecked())
+        OptWR[std::size_t(*aquifer)]->setChecked(true);
+}
+
+void WLdata::setKtenLocked(bool locked)
+{
+    for (QLineEdit *box : TxbKten)
+        box->setReadOnly(locked);
+}
+
+void WLdata::onAutoCalc(bool checked)
+{
+    if (filling())
+        return;
+    TestRecord &r = m_record;
+    if (checked) {
+        setKtenLocked(true);
+        {
+            FillGuard guard(this);
+            TxbKaiki->setText(FormatValue(int(r.RegressionPoints), u"0"));
+        }
+        r.AutoCalc = 1;
+        if (ChkFunou->isChecked())
+            ChkFunou->setChecked(false);
+        r.CalcPoint[0] = 1;
+        r.ChangeFlag = 1;
+        analyseAndRedraw();
+    } else {
+        setKtenLocked(false);
+        r.AutoCalc = 0;
+        r.ChangeFlag = 1;
+        TxbKten[0]->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void WLdata::onImpossible(bool checked)
+{
+    if (filling())
+        return;
+    TestRecord &r = m_record;
+    if (checked) {
+        {
+            FillGuard guard(this);
+            TxbKten[0]->setText(QStringLiteral("0"));
+            TxbKten[1]->setText(QStringLiteral("0"));
+            // No k while the analysis is impossible.
+            TxbTkeisu->clear();
+        }
+        r.CalcPoint = {0, 0};
+        setKtenLocked(true);
+        r.AutoCalc = 0;
+        r.ChangeFlag = 1;
+        if (ChkJidouK->isChecked())
+            ChkJidouK->setChecked(false);
+        DrawGraph();
+    } else {
+        setKtenLocked(true);
+        {
+            FillGuard guard(this);
+            TxbKaiki->setText(FormatValue(int(r.RegressionPoints), u"0"));
+        }
+        r.AutoCalc = 1;
+        if (!ChkJidouK->isChecked())
+            ChkJidouK->setChecked(true);
+        r.ChangeFlag = 1;
+        analyseAndRedraw();
+    }
+}
+
+void WLdata::onRemarksEdited()
+{
+    if (filling())
+        return;
+    m_record.Remarks = remarksForRecord(TxtKiji->toPlainText());
+    m_record.ChangeFlag = 1;
+}
+
+// ---- Reading rows ----
+
+void WLdata::setRowButtons(bool enabled)
+{
+    CmdIns->setEnabled(enabled);
+    CmdDel->setEnabled(enabled);
+}
+
+void WLdata::focusRow(int row, bool level)
+{
+    QLineEdit *box = level ? R0[std::size_t(row)] : T0[std::size_t(row)];
+    if (box->hasFocus())
+        onRowEntered(row, level);
+    else
+        box->setFocus(Qt::TabFocusReason);
+}
+
+void WLdata::onRowEntered(int row, bool level)
+{
+    m_rows.current = row;
+    setRowButtons(true);
+    // A level needs its time first.
+    if (level && T0[std::size_t(row)]->text().isEmpty()) {
+        T0[std::size_t(row)]->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    QLineEdit *box = level ? R0[std::size_t(row)] : T0[std::size_t(row)];
+    QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+}
+
+void WLdata::onRowLeft(int row, bool level)
+{
+    const int reading = m_rows.reading(row);
+    QLineEdit *box = level ? R0[std::size_t(row)] : T0[std::size_t(row)];
+    // An untouched box keeps the stored value with all its digits.
+    if (reading > m_record.maxData() || !box->isModified())
+        return;
+    const QString typed = box->text();
+    if (!level) {
+        if (StoreReadingTime(m_record, reading, typed))
+            m_record.ChangeFlag = 1;
+        {
+            FillGuard guard(this);
+            box->setText(ReadingTimeTextOnLeave(m_record, reading));
+        }
+        if (m_record.Level[std::size_t(reading)][0] != 0)
+            analyseAndRedraw();
+    } else {
+        if (StoreReadingLevel(m_record, reading, typed))
+            m_record.ChangeFlag = 1;
+        {
+            FillGuard guard(this);
+            box->setText(FormatText(typed, u"0.000"));
+        }
+        if (!T0[std::size_t(row)]->text().isEmpty())
+            analyseAndRedraw();
+    }
+}
+
+bool WLdata::onRowKey(int row, bool level, QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
+    const int last = ReadingWindow::Rows - 1;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!level) {
+            focusRow(row, true);
+        } else if (row < last) {
+            focusRow(row + 1, false);
+        } else {
+            // The last visible row: store, then open the next reading.
+            onRowLeft(row, true);
+            if (m_rows.openNextRow(m_record.maxData())) {
+                RefreshRows();
+                focusRow(last, false);
+            }
+            analyseAndRedraw();
+        }
+        return true;
+    case Qt::Key_Right:
+        if (shift && !level) {
+            focusRow(row, true);
+            return true;
+        }
+        return false;
+    case Qt::Key_Left:
+        if (shift && level) {
+            focusRow(row, false);
+            return true;
+        }
+        return false;
+    case Qt::Key_Up:
+        if (row > 0)
+            focusRow(row - 1, level);
+        else
+            scrollRowsBy(row, level, false);
+        return true;
+    case Qt::Key_Down:
+        if (row < last)
+            focusRow(row + 1, level);
+        else
+            scrollRowsBy(row, level, true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void WLdata::scrollRowsBy(int row, bool level, bool down)
+{
+    // The box is left for its reading and entered again for the reading
+    // that scrolls into it.
+    onRowLeft(row, level);
+    const bool moved = down ? m_rows.scrollDown(m_record.maxData()) : m_rows.scrollUp();
+    if (!moved)
+        return;
+    RefreshRows();
+    onRowEntered(row, level);
+}
+
+void WLdata::onScrollBarMoved(int value)
+{
+    if (filling())
+        return;
+    commitFocusedField();
+    m_rows.setScrollValue(value, m_record.maxData());
+    RefreshRows();
+    focusRow(m_rows.current, true);
+}
+
+void WLdata::onInsert()
+{
+    commitFocusedField();
+    const TableEditResult result = InsertReading(m_record, m_rows.currentReading());
+    if (!result.ok) {
+        if (!result.error.isEmpty())
+            m_prompter->message(this, QStringLiteral("挿入"), result.error, Prompter::Icon::Warning);
+        return;
+    }
+    m_record.ChangeFlag = 1;
+    RefreshRows();
+    DrawGraph();
+    focusRow(m_rows.current, true);
+}
+
+void WLdata::onDelete()
+{
+    commitFocusedField();
+    const TableEditResult result = DeleteReading(m_record, m_rows, m_rows.currentReading());
+    if (!result.ok)
+        return;
+    m_record.ChangeFlag = 1;
+    RefreshRows();
+    DrawGraph();
+    focusRow(m_rows.current, true);
+}
+
+// ---- Focus and keys ----
+
+void WLdata::commitFocusedField()
+{
+    QWidget *w = QApplication::focusWidget();
+    while (w && !m_fieldOf.contains(w) && w != this)
+        w = w->parentWidget();
+    if (!w || !m_fieldOf.contains(w))
+        return;
+    const FieldRef ref = m_fieldOf.value(w);
+    switch (ref.kind) {
+    case FieldRef::Entry:
+        // Only what stores: the warnings and the date check belong to a
+        // real leave.
+        if (ref.field != EntryField::Kten0 && ref.field != EntryField::Kten1 && ref.field != EntryField::Sikenbi)
+            onFieldLeft(ref.field);
+        break;
+    case FieldRef::Time: onRowLeft(ref.row, false); break;
+    case FieldRef::Level: onRowLeft(ref.row, true); break;
+    }
+}
+
+bool WLdata::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TxtKiji) {
+        if (event->type() == QEvent::FocusIn)
+            setRowButtons(false);
+        return QMainWindow::eventFilter(watched, event);
+    }
+    const auto it = m_fieldOf.constFind(watched);
+    if (it == m_fieldOf.constEnd())
+        return QMainWindow::eventFilter(watched, event);
+    const FieldRef ref = *it;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (ref.kind == FieldRef::Entry)
+            return onWalkKey(ref.field, key);
+        return onRowKey(ref.row, ref.kind == FieldRef::Level, key);
+    }
+    case QEvent::FocusIn:
+        if (ref.kind == FieldRef::Entry)
+            onFieldEntered(ref.field);
+        else
+            onRowEntered(ref.row, ref.kind == FieldRef::Level);
+        break;
+    case QEvent::FocusOut: {
+        // A menu, a drop-down list or another window taking the focus is
+        // not a leave: the field is still being edited.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
+        if (ref.kind == FieldRef::Entry)
+            onFieldLeft(ref.field);
+        else
+            onRowLeft(ref.row, ref.kind == FieldRef::Level);
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace aquivo

@@ -1,0 +1,32 @@
+// The commands whose windows belong to other parts of the program. Each
+// hooks in by enabling its action in buildActions() and filling its handler.
+#include "wldata.h"
+
+#include "ui/dialogs/prompter.h"
+
+namespace aquivo {
+
+void WLdata::onDataSheet() {}
+
+void WLdata::onResultList() {}
+
+void WLdata::onPrinter() {}
+
+void WLdata::onExchangeXml() {}
+
+void WLdata::onOptions() {}
+
+void WLdata::onUsage() {}
+
+void WLdata::onAbout()
+{
+    m_prompter->message(this, QStringLiteral("バージョン情報"),
+                        QStringLiteral("湧水圧試験・透水試験（非定常法）解析プログラム\n"
+                                       "aquivo バージョン %1\n\n"
+                                       "孔内水位回復法（JGS 1321）と単孔を利用した透水試験（JGS 1314）の"
+                                       "直線勾配法による解析とデータシートの作成")
+                            .arg(QStringLiteral(AQUIVO_VERSION)),
+                        Prompter::Icon::Information);
+}
+
+} // namespace aquivo
