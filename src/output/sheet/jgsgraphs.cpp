@@ -1,0 +1,336 @@
+#include "jgs2003.h"
+
+#include "core/numberformat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+
+namespace aquivo {
+
+namespace {
+
+const QString kMark = QStringLiteral("●");
+const QString kTimeTitle = QStringLiteral("時　　間　ｔ　(s)");
+
+struct Box
+{
+    double left, top, right, bottom;
+
+    bool contains(double x, double y) const
+    {
+        constexpr double e = 1e-6;
+        return x >= left - e && x <= right + e && y >= top - e && y <= bottom + e;
+    }
+};
+
+struct Segment
+{
+    double x1, y1, x2, y2;
+};
+
+// Cuts a segment to the box, so a reading off the axes (a time going
+// back, an s below the bottom) never draws across the rest of the sheet.
+std::optional<Segment> clip(Segment s, const Box &b)
+{
+    const double dx = s.x2 - s.x1;
+    const double dy = s.y2 - s.y1;
+    double u0 = 0, u1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {s.x1 - b.left, b.right - s.x1, s.y1 - b.top, b.bottom - s.y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < -1e-9)
+                return std::nullopt;
+            continue;
+        }
+        const double u = q[i] / p[i];
+        if (p[i] < 0)
+            u0 = std::max(u0, u);
+        else
+            u1 = std::min(u1, u);
+    }
+    if (!std::isfinite(u0) || !std::isfinite(u1) || u0 > u1)
+        return std::nullopt;
+    return Segment{s.x1 + u0 * dx, s.y1 + u0 * dy, s.x1 + u1 * dx, s.y1 + u1 * dy};
+}
+
+void clippedLine(const SheetContext &c, const Box &box, double x1, double y1, double x2, double y2, int color)
+{
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return;
+    if (const auto s = clip({x1, y1, x2, y2}, box))
+        c.target.line(s->x1, s->y1, s->x2, s->y2, color);
+}
+
+QString stepFormat(double step)
+{
+    return step < 1 ? QStringLiteral("0.0") : QStringLiteral("0");
+}
+
+int wholeDivisions(float divisions)
+{
+    return std::max(1, int(std::lround(divisions)));
+}
+
+// Lines every 5 mm across the box, solid every 10 mm.
+void verticalGrid(const SheetContext &c, const Box &box)
+{
+    for (int g = 0; g <= 100; g += 5) {
+        c.pen(1, g % 10 == 0 ? StyleSolid : StyleDotted);
+        c.target.line(box.left + g, box.top, box.left + g, box.bottom, c.settings.GraphColor);
+    }
+}
+
+void timeLabels(const SheetContext &c, const Box &box, double tMax, float divisions)
+{
+    const int n = wholeDivisions(divisions);
+    const QString format = stepFormat(tMax / divisions);
+    c.font(fonts::pGothic(), 9);
+    for (int j = 0; j <= n; ++j) {
+        const double v = tMax * j / n;
+        c.printCentredH(FormatValue(v, format), box.left + (box.right - box.left) * j / n, box.bottom + 1);
+    }
+    c.font(fonts::mincho(), 9);
+    c.printCentredH(kTimeTitle, (box.left + box.right) / 2, box.bottom + 6);
+}
+
+// The title one character a line, then its unit.
+void verticalTitle(const SheetContext &c, const Box &box, double xt, const QString &title, const QString &unit)
+{
+    c.font(fonts::mincho(), 9);
+    const double height = box.bottom - box.top;
+    const auto chars = title.toUcs4();
+    const int n = int(chars.size());
+    for (int j = 1; j <= n; ++j) {
+        const char32_t code = chars[j - 1];
+        const QString ch = QString::fromUcs4(&code, 1);
+        c.printCentred(ch, xt, box.top + height * j / (n + 2));
+    }
+    c.printCentred(unit, xt, box.top + height * (n + 1) / (n + 2));
+}
+
+void marksAndLines(const SheetContext &c, const Box &box, const QString &markFont, int last,
+                   const std::function<double(int)> &xOf, const std::function<double(int)> &yOf)
+{
+    const int color = c.settings.GraphLineCol;
+    c.pen(c.page.graphLineWidth, StyleSolid, color);
+    c.font(markFont, c.settings.GraphMarkSize);
+    for (int i = 1; i <= last; ++i) {
+        const double x = xOf(i), y = yOf(i);
+        if (std::isfinite(x) && std::isfinite(y) && box.contains(x, y))
+            c.printCentred(kMark, x, y);
+    }
+    for (int i = 2; i <= last; ++i)
+        clippedLine(c, box, xOf(i - 1), yOf(i - 1), xOf(i), yOf(i), color);
+    c.target.setForeColor(0);
+}
+
+void levelGraph(const SheetContext &c, const JgsGraphStyle &style)
+{
+    const SheetGraphScale &sc = c.scale;
+    const TestRecord &r = c.record;
+    const Box box{c.X(5), c.Y(6), c.X(10), c.Y(7)};
+    const double height = box.bottom - box.top;
+
+    for (int g = 0; g <= 50; g += 5) {
+        c.pen(1, g % 10 == 0 ? StyleSolid : StyleDotted);
+        const double y = box.bottom - height * g / 50;
+        c.target.line(box.left, y, box.right, y, c.settings.GraphColor);
+    }
+    verticalGrid(c, box);
+    c.target.setDrawStyle(StyleSolid);
+
+    timeLabels(c, box, sc.levelTimeMax, sc.levelTimeDivisions);
+    verticalTitle(c, box, box.left - style.titleOffset, c.cell(style.levelTitleColumn, style.levelTitleRow),
+                  c.cell(style.levelTitleColumn + 1, style.levelTitleRow));
+
+    const double span = double(sc.levelMax) - double(sc.levelMin);
+    c.font(fonts::pGothic(), 9);
+    const QString format = stepFormat(span / sc.levelDivisions);
+    if (sc.levelMax == 0 || sc.levelMin == 0) {
+        const int n = wholeDivisions(sc.levelDivisions);
+        for (int j = 0; j <= n; ++j) {
+            const double v = sc.levelMax - span * j / n;
+            c.printRightCentredV(FormatValue(v, format), box.left - 1, box.top + height * j / n);
+        }
+    } else {
+        c.printRightCentredV(FormatValue(sc.levelMax, format), box.left - 1, box.top);
+        c.printRightCentredV(FormatValue(sc.levelMin, format), box.left - 1, box.bottom);
+        c.printRightCentredV(QStringLiteral("0"), box.left - 1, box.top + height * sc.levelMax / span);
+    }
+
+    const int n = c.readingCount();
+    if (n <= 1 || !(span > 0) || !(sc.levelTimeMax > 0))
+        return;
+    auto xOf = [&](int i) { return box.left + 100.0 * r.ElapsedTime[i] / sc.levelTimeMax; };
+    auto yOf = [&](int i) {
+        const double h = r.RefPointDepth + r.Level[i][0];
+        return box.bottom - height * (h - sc.levelMin) / span;
+    };
+    marksAndLines(c, box, fonts::pGothic(), n, xOf, yOf);
+}
+
+FitMarks logGraph(const SheetContext &c, const JgsGraphStyle &style)
+{
+    const SheetGraphScale &sc = c.scale;
+    const TestRecord &r = c.record;
+    const Box box{c.X(5), c.Y(8), c.X(10), c.Y(9)};
+    const int gridColor = c.settings.GraphColor;
+    const double lb = Log10(sc.sBottom);
+    const double lt = Log10(sc.sTop);
+    const double perDecade = (box.bottom - box.top) / (lt - lb);
+    auto yOfLog = [&](double l) { return box.bottom - perDecade * (l - lb); };
+    const bool axisOk = std::isfinite(perDecade) && perDecade > 0 && sc.logTimeMax > 0;
+
+    // Decade lines and labels; the tolerance keeps a float end of the
+    // axis (0.1f is a little above 0.1) from losing its own line.
+    c.font(fonts::pGothic(), 9);
+    if (axisOk) {
+        const int kLo = int(std::lround(lb));
+        const int kHi = int(std::lround(lt));
+        const double top = double(sc.sTop) * (1 + 1e-6);
+        const double bottom = double(sc.sBottom) * (1 - 1e-6);
+        bool done = false;
+        for (int k = kLo; k <= kHi && !done; ++k) {
+            const double decadeValue = std::pow(10.0, k);
+            c.printRightCentredV(FormatValue(decadeValue, AxisLabelFormat(decadeValue)), box.left - 1,
+                                 yOfLog(Log10(decadeValue)));
+            for (int m = 1; m <= 9; ++m) {
+                const double v = m * decadeValue;
+                if (v < bottom)
+                    continue;
+                if (v > top) {
+                    done = true;
+                    break;
+                }
+                const double y = yOfLog(Log10(v));
+                c.pen(1, m == 1 ? StyleSolid : StyleDotted);
+                c.target.line(box.left, y, box.right, y, gridColor);
+                if (m == 5)
+                    c.printRightCentredV(FormatValue(v, AxisLabelFormat(v)), box.left - 1, y);
+            }
+        }
+    }
+    c.pen(1, StyleSolid);
+    c.target.line(box.left, box.top, box.right, box.top, gridColor);
+    verticalGrid(c, box);
+    c.target.setDrawStyle(StyleSolid);
+
+    timeLabels(c, box, sc.logTimeMax, sc.logTimeDivisions);
+    verticalTitle(c, box, box.left - style.titleOffset, c.cell(style.levelTitleColumn, style.logTitleRow),
+                  c.cell(style.levelTitleColumn + 1, style.logTitleRow));
+
+    FitMarks marks;
+    const int n = c.readingCount();
+    if (n <= 1 || !axisOk)
+        return marks;
+
+    auto xOfT = [&](double t) { return box.left + 100.0 * t / sc.logTimeMax; };
+    int last = std::min<int>(sc.lastLogIndex, n);
+    for (int i = 1; i <= last; ++i) {
+        if (!(r.Level[i][1] > 0)) {
+            last = i - 1;
+            break;
+        }
+    }
+    marksAndLines(
+        c, box, fonts::mincho(), last, [&](int i) { return xOfT(r.ElapsedTime[i]); },
+        [&](int i) { return yOfLog(Log10(r.Level[i][1])); });
+
+    if (!c.fitUsable())
+        return marks;
+
+    // The fitted line over the part of 0..logTimeMax where it lies between
+    // the axis ends; a flat or rising fit is cut the same way.
+    const double a = r.Intercept;
+    const double b = r.Slope;
+    double tFrom = 0, tTo = sc.logTimeMax;
+    if (b == 0) {
+        if (a < lb || a > lt)
+            tTo = -1;
+    } else {
+        const double tTop = (lt - a) / b;
+        const double tBottom = (lb - a) / b;
+        tFrom = std::max(tFrom, std::min(tTop, tBottom));
+        tTo = std::min(tTo, std::max(tTop, tBottom));
+    }
+    if (tFrom <= tTo) {
+        c.pen(c.page.fittedLineWidth, StyleSolid, c.settings.KaikiLineCol);
+        clippedLine(c, box, xOfT(tFrom), yOfLog(a + b * tFrom), xOfT(tTo), yOfLog(a + b * tTo),
+                    c.settings.KaikiLineCol);
+        c.target.setForeColor(0);
+    }
+
+    marks.drawn = true;
+    marks.t1 = r.ElapsedTime[r.CalcPoint[0]];
+    marks.t2 = r.ElapsedTime[r.CalcPoint[1]];
+    marks.logS1 = a + b * marks.t1;
+    marks.logS2 = a + b * marks.t2;
+
+    auto clampX = [&](double x) { return std::clamp(x, box.left, box.right); };
+    auto clampY = [&](double y) { return std::clamp(y, box.top, box.bottom); };
+    const double x1 = clampX(xOfT(marks.t1));
+    const double x2 = clampX(xOfT(marks.t2));
+    const double y1 = clampY(yOfLog(marks.logS1));
+    const double y2 = clampY(yOfLog(marks.logS2));
+    c.pen(1, StyleDashed, 0);
+    c.target.line(box.left, y1, x1, y1);
+    c.target.line(box.left, y2, x2, y2);
+    c.target.line(x1, box.bottom, x1, y1);
+    c.target.line(x2, box.bottom, x2, y2);
+    c.target.setDrawStyle(StyleSolid);
+
+    const QString t1 = FormatValue(marks.t1, u"0.0");
+    const QString t2 = FormatValue(marks.t2, u"0.0");
+    const QString s1 = FormatValue(std::pow(10.0, marks.logS1), QStringView(style.sFormat));
+    const QString s2 = FormatValue(std::pow(10.0, marks.logS2), QStringView(style.sFormat));
+    const double base = box.bottom - 0.5;
+    c.font(fonts::pGothic(), 8);
+    // The long labels also need room between the two s rows: s1's value
+    // hangs below y1 and "s2=" stands on y2.
+    const double labelHeight = c.target.textHeight(s1);
+    const bool roomForS = std::fabs(y2 - y1) >= 2 * labelHeight + 0.5;
+    if (x1 - box.left > 8 && x2 - x1 > 15 && roomForS) {
+        c.printRightBottom(QStringLiteral("t1="), x1, base);
+        c.printLeftBottom(t1, x1 + 0.5, base);
+        c.printRightBottom(QStringLiteral("t2="), x2, base);
+        c.printLeftBottom(t2, x2 + 0.5, base);
+        c.printLeftBottom(QStringLiteral("s1="), box.left + 0.5, y1);
+        c.printAt(s1, box.left + 0.5, y1 + 0.5);
+        c.printLeftBottom(QStringLiteral("s2="), box.left + 0.5, y2);
+        c.printAt(s2, box.left + 0.5, y2 + 0.5);
+    } else {
+        c.printLeftBottom(QStringLiteral("t1"), x1 + 0.5, base);
+        c.printLeftBottom(QStringLiteral("t2"), x2 + 0.5, base);
+        c.printAt(QStringLiteral("s1"), box.left + 0.5, y1 + 0.5);
+        c.printAt(QStringLiteral("s2"), box.left + 0.5, y2 + 0.5);
+        c.printLeftBottom(QStringLiteral("(") + t1 + QStringLiteral(" , ") + s1 + QStringLiteral(")"), x1 + 1, y1);
+        c.printLeftBottom(QStringLiteral("(") + t2 + QStringLiteral(" , ") + s2 + QStringLiteral(")"), x2 + 1, y2);
+    }
+    return marks;
+}
+
+} // namespace
+
+JgsGraphStyle Jgs2003GraphStyle()
+{
+    return {12, 4, 10, 11, u"0.000"};
+}
+
+FitMarks DrawJgsGraphs(const SheetContext &c, const JgsGraphStyle &style)
+{
+    ScaleSheetGraphs(c.record, c.scale);
+    levelGraph(c, style);
+    const FitMarks marks = logGraph(c, style);
+
+    c.font(fonts::mincho(), 9);
+    c.target.setForeColor(0);
+    const double x = c.X(10) - 12.5;
+    c.printCentredH(QStringLiteral("ｈ～ｔ曲線"), x, c.Y(6) + 1);
+    c.printCentredH(QStringLiteral("logｓ～ｔ曲線"), x, c.Y(8) + 1);
+    return marks;
+}
+
+} // namespace aquivo

@@ -1,0 +1,93 @@
+#include "sheetcontext.h"
+
+#include <cmath>
+
+namespace aquivo {
+
+int SheetContext::readingCount() const
+{
+    return std::max(0, std::min<int>(record.ReadingCount, record.maxData()));
+}
+
+bool SheetContext::fitUsable() const
+{
+    const int n = readingCount();
+    const int first = record.CalcPoint[0];
+    const int last = record.CalcPoint[1];
+    return n > 1 && first >= 1 && first <= n && last >= 1 && last <= n && !record.GradientText.isEmpty()
+        && std::isfinite(record.Intercept) && std::isfinite(record.Slope);
+}
+
+void SheetContext::font(const QString &name, double points) const
+{
+    target.setFontName(name);
+    target.setFontSize(points * page.fontScale);
+}
+
+double SheetContext::autoFit(const QString &name, const QString &text, double from, double to, double step,
+                             double width) const
+{
+    target.setFontName(name);
+    // Counting steps rather than adding them keeps 9 - 0.5k exact.
+    for (int k = 0;; ++k) {
+        const double size = from - k * step;
+        if (size < to - 1e-9)
+            break;
+        target.setFontSize(size * page.fontScale);
+        if (target.textWidth(text) < width)
+            return size;
+    }
+    target.setFontSize(to * page.fontScale);
+    return to;
+}
+
+void SheetContext::pen(int width, int style, int color) const
+{
+    target.setDrawWidth(width);
+    target.setDrawStyle(style);
+    target.setForeColor(color);
+}
+
+void SheetContext::printAt(const QString &text, double left, double top) const
+{
+    target.setCurrentX(left);
+    target.setCurrentY(top);
+    target.print(text);
+}
+
+void SheetContext::printCentred(const QString &text, double cx, double cy) const
+{
+    printAt(text, cx - target.textWidth(text) / 2, cy - target.textHeight(text) / 2);
+}
+
+void SheetContext::printCentredH(const QString &text, double cx, double top) const
+{
+    printAt(text, cx - target.textWidth(text) / 2, top);
+}
+
+void SheetContext::printCentredHBottom(const QString &text, double cx, double bottom) const
+{
+    printAt(text, cx - target.textWidth(text) / 2, bottom - target.textHeight(text));
+}
+
+void SheetContext::printLeftCentredV(const QString &text, double left, double cy) const
+{
+    printAt(text, left, cy - target.textHeight(text) / 2);
+}
+
+void SheetContext::printRightCentredV(const QString &text, double right, double cy) const
+{
+    printAt(text, right - target.textWidth(text), cy - target.textHeight(text) / 2);
+}
+
+void SheetContext::printLeftBottom(const QString &text, double left, double bottom) const
+{
+    printAt(text, left, bottom - target.textHeight(text));
+}
+
+void SheetContext::printRightBottom(const QString &text, double right, double bottom) const
+{
+    printAt(text, right - target.textWidth(text), bottom - target.textHeight(text));
+}
+
+} // namespace aquivo

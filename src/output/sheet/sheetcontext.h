@@ -1,0 +1,61 @@
+#pragma once
+
+#include "output/drawtarget.h"
+#include "output/sheet/sheetgraphscale.h"
+#include "output/sheet/sheetlayout.h"
+#include "output/sheet/sheetpage.h"
+
+#include "core/settings.h"
+#include "core/testrecord.h"
+
+namespace aquivo {
+
+// Everything a page drawer reads, and the graph scale it recomputes.
+struct SheetContext
+{
+    DrawTarget &target;
+    const TestRecord &record;
+    const AppSettings &settings;
+    const SheetLayout &layout;
+    const SheetPageState &page;
+    SheetGraphScale &scale;
+
+    float X(int i) const { return layout.X[std::size_t(i)]; }
+    float Y(int i) const { return layout.Y[std::size_t(i)]; }
+    const QString &cell(int column, int row) const { return layout.texts.at(column, row); }
+
+    // Readings the record holds now (never past its table).
+    int readingCount() const;
+    bool fittedRangeExists() const { return record.CalcPoint[0] != 0; }
+    // A fitted line that can be drawn: a range inside the readings and an
+    // analysis that succeeded on it.
+    bool fitUsable() const;
+
+    void font(const QString &name, double points) const;
+    // Tries sizes from, from - step, ... down to to and keeps the first at
+    // which the text is narrower than width; to when none is.
+    double autoFit(const QString &name, const QString &text, double from, double to, double step, double width) const;
+    void pen(int width, int style = StyleSolid, int color = 0) const;
+
+    // Placement of a text by its measured extent in the current font.
+    void printAt(const QString &text, double left, double top) const;
+    void printCentred(const QString &text, double cx, double cy) const;
+    void printCentredH(const QString &text, double cx, double top) const;
+    void printCentredHBottom(const QString &text, double cx, double bottom) const;
+    void printLeftCentredV(const QString &text, double left, double cy) const;
+    void printRightCentredV(const QString &text, double right, double cy) const;
+    void printLeftBottom(const QString &text, double left, double bottom) const;
+    void printRightBottom(const QString &text, double right, double bottom) const;
+};
+
+// The points of the fitted range, for the results block.
+struct FitMarks
+{
+    bool drawn = false;
+    double t1 = 0;
+    double t2 = 0;
+    double logS1 = 0;
+    double logS2 = 0;
+};
+
+} // namespace aquivo

@@ -1,0 +1,224 @@
+#include "sheetgraphscale.h"
+
+#include "core/numberformat.h"
+#include "core/testrecord.h"
+
+#include <cmath>
+
+namespace aquivo {
+
+namespace {
+
+bool positive(double v)
+{
+    return v > 0 && std::isfinite(v);
+}
+
+// The decade exponent as the program takes it: floor of ln v / ln 10 held
+// in single precision, so exact powers of ten of 10 or more count as
+// mantissa 10 of the decade below.
+int decade(double v)
+{
+    return int(std::floor(Log10(v)));
+}
+
+double power10(int k)
+{
+    return std::pow(10.0, k);
+}
+
+struct LogAxisEnd
+{
+    double value;
+    bool fiveTimes; // 5 x 10^k rather than a power of ten
+};
+
+LogAxisEnd topFrom(double s)
+{
+    const int k = decade(s);
+    const double fraction = Log10(s) - k;
+    if (fraction < double(Log10Of5f()))
+        return {5 * power10(k), true};
+    return {power10(k + 1), false};
+}
+
+LogAxisEnd bottomFrom(double s)
+{
+    const int k = decade(s);
+    const double fraction = Log10(s) - k;
+    if (fraction > double(Log10Of5f()))
+        return {5 * power10(k), true};
+    return {power10(k), false};
+}
+
+bool finiteFloat(double v)
+{
+    return std::isfinite(float(v)) && float(v) != 0;
+}
+
+void scaleLevelAxis(const TestRecord &r, int n, SheetGraphScale &scale)
+{
+    double hMax = 0, hMin = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double h = float(r.RefPointDepth + r.Level[i][0]);
+        if (i == 1 || h > hMax)
+            hMax = h;
+        if (i == 1 || h < hMin)
+            hMin = h;
+    }
+    if (!std::isfinite(hMax) || !std::isfinite(hMin))
+        return;
+    double a = hMin, b = hMax;
+    if (std::fabs(hMax) > std::fabs(hMin)) {
+        a = hMax;
+        b = hMin;
+    }
+    if (a == 0)
+        a = 10;
+    const double p = power10(decade(std::fabs(a)));
+    const double m = std::fabs(a) / p;
+    float levelMin, levelMax, divisions;
+    if (hMax * hMin < 0) {
+        const double c = 1 + std::floor(m);
+        if (std::fabs(a) / 4 > std::fabs(b)) {
+            const double rr = c <= 2 ? 2 : c <= 4 ? 4 : c <= 8 ? 8 : 10;
+            const double big = rr * p;
+            if (a > 0) {
+                levelMax = float(big);
+                levelMin = float(-big / 4);
+            } else {
+                levelMin = float(-big);
+                levelMax = float(big / 4);
+            }
+            divisions = rr == 10 ? 2 : 5;
+        } else {
+            const double rr = c <= 2.5 ? 2.5 : c <= 5 ? 5 : 10;
+            levelMin = float(-rr * p);
+            levelMax = float(rr * p);
+            divisions = 2.5f;
+        }
+    } else {
+        const double rr = m <= 2 ? 2 : m <= 2.5 ? 2.5 : m <= 5 ? 5 : 10;
+        if (a > 0) {
+            levelMin = 0;
+            levelMax = float(rr * p);
+        } else {
+            levelMin = float(-rr * p);
+            levelMax = 0;
+        }
+        divisions = rr == 2 ? 2 : 5;
+    }
+    if (!finiteFloat(levelMax - levelMin))
+        return;
+    scale.levelMin = levelMin;
+    scale.levelMax = levelMax;
+    scale.levelDivisions = divisions;
+}
+
+} // namespace
+
+void ResetSheetGraphScale(SheetGraphScale &scale)
+{
+    const std::int16_t last = scale.lastLogIndex;
+    scale = SheetGraphScale{};
+    scale.lastLogIndex = last;
+}
+
+NiceTimeAxis NiceTimeMaximum(double t)
+{
+    const int k = decade(t);
+    const double p = power10(k);
+    const double m = t / p;
+    if (m <= 2)
+        return {2 * p, 4};
+    if (m <= 2.5)
+        return {2.5 * p, 5};
+    if (m <= 4)
+        return {4 * p, 4};
+    if (m <= 5)
+        return {5 * p, 5};
+    if (m <= 8)
+        return {8 * p, 4};
+    return {10 * p, 5};
+}
+
+void ScaleSheetGraphs(const TestRecord &r, SheetGraphScale &scale)
+{
+    // The readings the record really holds; a count past the table (a
+    // table shrunk while the preview was open) must not be read.
+    const int n = std::min<int>(r.ReadingCount, r.maxData());
+    if (n <= 1)
+        return;
+
+    const SheetGraphScale defaults;
+    auto s = [&](int i) { return double(r.Level[i][1]); };
+    auto t = [&](int i) { return double(r.ElapsedTime[i]); };
+
+    // First estimate of the last reading on the log graph: just past twice
+    // the end of the fitted range.
+    int last = n;
+    const int fitEnd = r.CalcPoint[1];
+    if (r.CalcPoint[0] != 0 && fitEnd >= 1 && fitEnd <= n) {
+        const double limit = 2 * t(fitEnd);
+        for (int i = 1; i <= n; ++i) {
+            if (t(i) > limit) {
+                last = i;
+                break;
+            }
+        }
+    }
+    if (s(last) <= 0 && last > 1)
+        --last;
+
+    const double s1 = s(1);
+    const double sLast = s(last);
+    if (positive(s1) && positive(sLast)) {
+        const LogAxisEnd top = topFrom(s1);
+        const LogAxisEnd bottom = bottomFrom(sLast);
+        double topValue = top.value;
+        if (float(bottom.value) == float(top.value))
+            topValue *= bottom.fiveTimes ? 2 : 5;
+        if (finiteFloat(topValue) && finiteFloat(bottom.value)) {
+            scale.sTop = float(topValue);
+            scale.sBottom = float(bottom.value);
+        } else {
+            scale.sTop = defaults.sTop;
+            scale.sBottom = defaults.sBottom;
+        }
+    } else {
+        scale.sTop = defaults.sTop;
+        scale.sBottom = defaults.sBottom;
+    }
+
+    const double tLast = t(last);
+    const NiceTimeAxis logAxis = positive(tLast) ? NiceTimeMaximum(tLast) : NiceTimeAxis{};
+    if (logAxis.divisions > 0 && finiteFloat(logAxis.max)) {
+        scale.logTimeMax = float(logAxis.max);
+        scale.logTimeDivisions = float(logAxis.divisions);
+    } else {
+        scale.logTimeMax = defaults.logTimeMax;
+        scale.logTimeDivisions = defaults.logTimeDivisions;
+    }
+
+    // Later readings join while they stay inside the axes.
+    for (int i = last + 1; i <= n; ++i) {
+        if (float(t(i)) > scale.logTimeMax || float(s(i)) < scale.sBottom)
+            break;
+        last = i;
+    }
+    scale.lastLogIndex = std::int16_t(last);
+
+    const double tEnd = t(n);
+    const NiceTimeAxis levelAxis = positive(tEnd) ? NiceTimeMaximum(tEnd) : NiceTimeAxis{};
+    if (levelAxis.divisions > 0 && finiteFloat(levelAxis.max)) {
+        scale.levelTimeMax = float(levelAxis.max);
+        scale.levelTimeDivisions = float(levelAxis.divisions);
+    } else {
+        scale.levelTimeMax = defaults.levelTimeMax;
+        scale.levelTimeDivisions = defaults.levelTimeDivisions;
+    }
+
+    scaleLevelAxis(r, n, scale);
+}
+
+} // namespace aquivo

@@ -1,0 +1,179 @@
+#include "jgs2003.h"
+
+#include "core/numberformat.h"
+
+#include <cmath>
+
+namespace aquivo {
+
+namespace {
+
+void frame(const SheetContext &c)
+{
+    DrawTarget &t = c.target;
+    const double x0 = c.X(0), x10 = c.X(10);
+    const double p = c.layout.rowPitch;
+    const double q = c.layout.secondRowPitch;
+    const double y10 = c.Y(10);
+    const double band = c.Y(4) + 4.5;
+
+    c.pen(c.page.thickFrame);
+    for (double y : {double(c.Y(0)), double(c.Y(1)), double(c.Y(3)), double(c.Y(4)), band, y10, double(c.Y(11)),
+                     double(c.Y(12))})
+        t.line(x0, y, x10, y);
+
+    c.pen(c.page.thinFrame);
+    t.line(x0, c.Y(5), c.X(4), c.Y(5));
+    for (int i : {2, 8})
+        t.line(c.X(i), c.Y(0), c.X(i), c.Y(1));
+    for (int i : {1, 3, 4})
+        t.line(c.X(i), band, c.X(i), y10);
+    for (int i : {1, 6, 7, 9})
+        t.line(c.X(i), c.Y(3), c.X(i), c.Y(4));
+
+    c.pen(1, StyleDotted);
+    t.line(c.X(1), c.Y(2), c.X(7) + 8, c.Y(2));
+    t.line(c.X(7) + 30, c.Y(2), x10, c.Y(2));
+
+    c.pen(1);
+    for (int k = 1; k <= 6; ++k)
+        t.line(c.X(1), c.Y(3) + k * q, x10, c.Y(3) + k * q);
+    for (int k = 1; k < c.layout.rowsPerPage; ++k)
+        t.line(x0, c.Y(5) + k * p, c.X(4), c.Y(5) + k * p);
+    t.line(x0, y10 + p, x10, y10 + p);
+    t.line(x0, y10 + 2 * p, x10, y10 + 2 * p);
+    for (int k = 3; k <= 5; ++k)
+        t.line(x0, y10 + k * p, c.X(4), y10 + k * p);
+    t.line(c.X(3), y10 + p, c.X(3), y10 + 5 * p);
+    for (int i : {4, 12})
+        t.line(c.X(i), y10 + p, c.X(i), c.Y(11));
+    for (int i : {11, 13})
+        t.line(c.X(i), y10 + p, c.X(i), y10 + 2 * p);
+}
+
+void header(const SheetContext &c)
+{
+    const double x7 = c.X(7);
+    c.font(fonts::mincho(), 10);
+    c.printCentred(c.cell(1, 0), (c.X(0) + c.X(2)) / 2, c.Y(0) + 5);
+    c.font(fonts::mincho(), 13);
+    c.printCentred(c.cell(2, 0), (c.X(2) + c.X(8)) / 2, c.Y(0) + 5);
+    c.font(fonts::mincho(), 10);
+    c.printLeftCentredV(c.cell(1, 1), c.X(0) + 1, c.Y(1) + 5);
+    c.printRightCentredV(c.cell(3, 1), x7 + 30, c.Y(1) + 5);
+    c.printLeftCentredV(c.cell(1, 2), c.X(0) + 1, c.Y(2) + 5);
+    c.printRightCentredV(c.cell(3, 2), x7 + 30, c.Y(2) + 5);
+    c.font(fonts::pGothic(), 10);
+    c.printCentred(c.page.pageLabel, (c.X(8) + c.X(10)) / 2, c.Y(0) + 5);
+
+    c.autoFit(fonts::pGothic(), c.cell(2, 1), 12, 5, 1, x7 + 8 - c.X(1));
+    c.printCentred(c.cell(2, 1), (c.X(1) + x7 + 8) / 2, c.Y(1) + 5);
+    c.font(fonts::pGothic(), 12);
+    c.printCentred(c.cell(4, 1), (x7 + 30 + c.X(10)) / 2, c.Y(1) + 5);
+    c.autoFit(fonts::pGothic(), c.cell(2, 2), 12, 5, 1, x7 + 8 - c.X(2));
+    c.printCentred(c.cell(2, 2), (c.X(2) + x7 + 8) / 2, c.Y(2) + 5);
+    c.font(fonts::pGothic(), 12);
+    c.printCentred(c.cell(4, 2), (x7 + 30 + c.X(10)) / 2, c.Y(2) + 5);
+}
+
+void readingHeadings(const SheetContext &c)
+{
+    const double top = c.Y(4) + 4.5;
+    const double h = c.Y(5) - top;
+    struct Column
+    {
+        int cell;
+        double left, right;
+        double margin1, margin2; // line 1 and line 2 fit within width - margin
+    };
+    const Column columns[] = {
+        {1, c.X(0), c.X(1), 3, -1},
+        {2, c.X(1), c.X(3), 1, 3},
+        {3, c.X(3), c.X(4), 3, -1},
+    };
+    for (const Column &col : columns) {
+        const QString &l1 = c.cell(col.cell, 10);
+        const QString &l2 = c.cell(col.cell, 11);
+        const QString &l3 = c.cell(col.cell, 12);
+        const double mid = (col.left + col.right) / 2;
+        const double width = col.right - col.left;
+        double size = c.autoFit(fonts::mincho(), l1, 9, 3, 1, width - col.margin1);
+        c.printCentred(l1, mid, top + (l2.isEmpty() ? h / 3 : h / 4));
+        if (col.margin2 >= 0)
+            size = c.autoFit(fonts::mincho(), l2, 9, 3, 1, width - col.margin2);
+        c.font(fonts::mincho(), size);
+        c.printCentred(l2, mid, top + h / 2);
+        c.printCentred(l3, mid, top + 3 * h / 4);
+    }
+}
+
+void readingRows(const SheetContext &c)
+{
+    const TestRecord &r = c.record;
+    const int n = c.readingCount();
+    if (n <= 1)
+        return;
+    const int first = c.layout.firstReading(c.page.currentPage);
+    // The split was made at the load; readings removed since are not read.
+    const int last = std::min(c.layout.lastReading(c.page.currentPage), n);
+    const double p = c.layout.rowPitch;
+    c.font(fonts::pGothic(), 10);
+    for (int i = first; i <= last; ++i) {
+        const double y = c.Y(5) + (i - first + 0.5) * p;
+        c.printRightCentredV(FormatValue(r.ElapsedTime[i], u"0.00"), c.X(1) - 4, y);
+        c.printRightCentredV(FormatValue(float(r.RefPointDepth + r.Level[i][0]), u"0.000"), c.X(3) - 4, y);
+        c.printRightCentredV(FormatValue(r.Level[i][1], u"0.000"), c.X(4) - 4, y);
+    }
+}
+
+void results(const SheetContext &c, const FitMarks &marks)
+{
+    if (!marks.drawn)
+        return;
+    const double p = c.layout.rowPitch;
+    const double y10 = c.Y(10);
+    const double right = c.X(4) - 4;
+    c.font(fonts::pGothic(), 10);
+    c.printRightCentredV(FormatValue(marks.t1, u"0.0"), right, y10 + 1.5 * p);
+    c.printRightCentredV(FormatValue(marks.t2, u"0.0"), right, y10 + 2.5 * p);
+    c.printRightCentredV(FormatValue(std::pow(10.0, marks.logS1), u"0.000"), right, y10 + 3.5 * p);
+    c.printRightCentredV(FormatValue(std::pow(10.0, marks.logS2), u"0.000"), right, y10 + 4.5 * p);
+}
+
+void gradientFormula(const SheetContext &c)
+{
+    const double cx = c.X(12) - 28;
+    const double yf = c.Y(10) + 18;
+    c.font(fonts::mincho(), 9);
+    c.printCentredHBottom(QStringLiteral("log(s1/s2)"), cx, yf - 0.5);
+    c.printCentredH(QStringLiteral("t2－t1"), cx, yf + 0.5);
+    c.printRightCentredV(QStringLiteral("ａ＝"), cx - 11, yf);
+    c.pen(c.page.thinFrame);
+    c.target.line(cx - 10, yf, cx + 10, yf);
+}
+
+} // namespace
+
+void DrawSheetJgs2003(const SheetContext &c)
+{
+    // This style stands 6 mm higher on the paper than the other two.
+    c.target.setScaleTop(6 - c.page.originY);
+    c.target.setScaleLeft(-c.page.originX);
+    c.target.setForeColor(0);
+
+    frame(c);
+    header(c);
+    DrawJgs2003Table(c);
+    readingHeadings(c);
+    readingRows(c);
+
+    c.font(fonts::mincho(), 9);
+    c.printAt(QStringLiteral("特記事項"), c.X(0) + 1, c.Y(11) + 0.5);
+
+    const FitMarks marks = DrawJgsGraphs(c, Jgs2003GraphStyle());
+    results(c, marks);
+    gradientFormula(c);
+    DrawJgs2003Figure(c, c.X(0) + 15, c.Y(11) + 5);
+}
+
+} // namespace aquivo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "output/drawtarget.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <optional>
+
+class QPainter;
+
+namespace aquivo {
+
+// The drawing surface on anything a QPainter paints: printer, PDF,
+// preview image. The painter's origin is the drawable area's corner.
+class PainterDrawTarget : public DrawTarget
+{
+public:
+    // pxPerMm: device pixels per page millimetre. penPixelMm: the paper
+    // length of one pen "device pixel" (a screen pixel on the preview,
+    // PaperPenPixelMm on paper).
+    PainterDrawTarget(QPainter &painter, double pxPerMm, double penPixelMm);
+
+    // Clears the painter's whole window to white.
+    void cls() override;
+
+protected:
+    void drawSegment(double x1, double y1, double x2, double y2, const DrawPen &pen) override;
+    void drawText(double left, double top, const QString &text, const DrawFont &font, int color) override;
+    double measureWidth(const QString &text, const DrawFont &font) const override;
+    double measureHeight(const QString &text, const DrawFont &font) const override;
+
+private:
+    struct CachedFont
+    {
+        QString name;
+        double points;
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const CachedFont &cached(const DrawFont &font) const;
+
+    QPainter &m_painter;
+    double m_pxPerMm;
+    double m_penPixelMm;
+    int m_logicalDpi;
+    mutable std::optional<CachedFont> m_font;
+};
+
+// One pen pixel on paper: 1/300 inch, so frame widths of 2 and 4 come
+// out as 0.17 and 0.34 mm whatever the printer's resolution.
+constexpr double PaperPenPixelMm = 25.4 / 300.0;
+
+} // namespace aquivo

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "output/sheet/sheetpage.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+namespace aquivo {
+
+class DrawTarget;
+struct PrinterChoice;
+
+// Where printed pages go: one print job per page.
+class PageJobSink
+{
+public:
+    virtual ~PageJobSink() = default;
+    // False when there is nothing to print on; reason() says why.
+    virtual bool ready() const = 0;
+    virtual QString reason() const = 0;
+    virtual PaperGeometry paper() const = 0;
+    // Starts a job, lets draw put one page on it and ends the job.
+    virtual SheetDrawResult printPage(const std::function<SheetDrawResult(DrawTarget &)> &draw) = 0;
+};
+
+// The installed printer named in the choice (the system default when it is
+// not installed), set to the choice's paper, orientation and copies.
+class PrinterJobSink : public PageJobSink
+{
+public:
+    explicit PrinterJobSink(const PrinterChoice &choice);
+    ~PrinterJobSink() override;
+
+    bool ready() const override;
+    QString reason() const override;
+    PaperGeometry paper() const override;
+    SheetDrawResult printPage(const std::function<SheetDrawResult(DrawTarget &)> &draw) override;
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+    QString m_reason;
+};
+
+// A4 portrait with the whole page printable: the paper of PDF output.
+PaperGeometry A4WholePage();
+
+// Writes every page of the sheet into one A4 portrait PDF, each placed as
+// on a printer whose printable area is the whole page, through QSaveFile
+// so a failed write leaves an earlier file whole.
+SheetDrawResult WriteSheetPdf(const QString &path, const TestRecord &record, const AppSettings &settings,
+                              const SheetLayout &layout, SheetGraphScale &scale);
+
+} // namespace aquivo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/settings.h"
+#include "core/testrecord.h"
+#include "output/sheet/sheetgraphscale.h"
+#include "output/sheet/sheetlayout.h"
+#include "output/sheet/sheetpage.h"
+
+#include <QString>
+
+namespace aquivo::test {
+
+// A test file of tests/data/sheet read and analysed as the main window would.
+TestRecord LoadAnalysed(const QString &name);
+
+// A record with readings (t, level) typed in and analysed.
+TestRecord Typed(int method, const std::vector<std::pair<float, float>> &readings);
+
+// Page state that puts the sheet's corner at the surface's origin, so
+// recorded positions are sheet millimetres.
+SheetPageState AtOrigin(const SheetLayout &layout, int page, std::int16_t thin = 2, std::int16_t thick = 4);
+
+} // namespace aquivo::test

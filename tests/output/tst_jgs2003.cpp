@@ -1,0 +1,414 @@
+#include "recordingtarget.h"
+#include "sheetfixtures.h"
+
+#include "core/analysis.h"
+#include "core/numberformat.h"
+#include "output/sheet/sheetpage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+using namespace aquivo;
+using namespace aquivo::test;
+
+namespace {
+
+struct Drawn
+{
+    RecordingTarget target;
+    SheetLayout layout;
+    SheetGraphScale scale;
+    SheetDrawResult result;
+};
+
+std::unique_ptr<Drawn> draw(const TestRecord &r, int page = 1, const AppSettings &settings = {},
+                            const SheetLayout *layout = nullptr)
+{
+    auto d = std::make_unique<Drawn>();
+    d->layout = layout ? *layout : LayoutSheet(r, StyleJgs2003);
+    d->result = DrawSheetPage(d->target, r, settings, d->layout, AtOrigin(d->layout, page), d->scale);
+    return d;
+}
+
+constexpr double kTol = 1e-4; // grid values are single precision
+
+void expectCentredAt(const RecordingTarget::Text *t, double cx, double cy)
+{
+    ASSERT_NE(t, nullptr);
+    EXPECT_NEAR(t->centreX(), cx, kTol) << qPrintable(t->text);
+    EXPECT_NEAR(t->centreY(), cy, kTol) << qPrintable(t->text);
+}
+
+void expectRightAt(const RecordingTarget::Text *t, double right, double cy)
+{
+    ASSERT_NE(t, nullptr);
+    EXPECT_NEAR(t->right(), right, kTol) << qPrintable(t->text);
+    EXPECT_NEAR(t->centreY(), cy, kTol) << qPrintable(t->text);
+}
+
+// Texts whose right edge is at x and whose middle lies between two rows.
+std::vector<const RecordingTarget::Text *> column(const RecordingTarget &t, double right, double top, double bottom)
+{
+    std::vector<const RecordingTarget::Text *> out;
+    for (const auto &x : t.texts) {
+        if (std::fabs(x.right() - right) < 1e-4 && x.centreY() > top && x.centreY() < bottom)
+            out.push_back(&x);
+    }
+    return out;
+}
+
+bool hasStrike(const RecordingTarget &t, double from, double to, double yc, int width)
+{
+    int found = 0;
+    for (double y : {yc - 0.5, yc + 0.5}) {
+        for (const auto *l : t.horizontalAt(y)) {
+            if (std::fabs(l->x1 - from) < 1e-4 && std::fabs(l->x2 - to) < 1e-4 && l->pen.width == width
+                && l->pen.color == 0)
+                ++found;
+        }
+    }
+    return found == 2;
+}
+
+} // namespace
+
+TEST(Jgs2003Sheet, WorkedExamplePlacesTitleHeaderReadingsAndK)
+{
+    const TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
+    ASSERT_EQ(r.KText, QStringLiteral("2.93E-6"));
+    const auto d = draw(r);
+    ASSERT_TRUE(d->result.ok);
+    const RecordingTarget &t = d->target;
+
+    const auto *title = t.find(QStringLiteral("孔内水位回復法による岩盤の透水試験(直線勾配法)"));
+    expectCentredAt(title, 89, 5);
+    EXPECT_EQ(title->font, fonts::mincho());
+    EXPECT_EQ(title->points, 13);
+    expectCentredAt(t.find(QStringLiteral("ＪＧＳ　１３２１")), 16.5, 5);
+
+    const auto *survey = t.find(r.SurveyName);
+    expectCentredAt(survey, 63.5, 15);
+    EXPECT_EQ(survey->font, fonts::pGothic());
+    EXPECT_EQ(survey->points, 12);
+    expectCentredAt(t.find(QStringLiteral("2010/6/1")), 153.5, 15);
+    const auto *dateLabel = t.find(QStringLiteral("試験年月日"));
+    expectRightAt(dateLabel, 129, 15);
+
+    // Reading 2 (30 s, 7.2 m) on the second row of the table.
+    const double y2 = 80 + 1.5 * 4.7;
+    expectRightAt(t.find(QStringLiteral("30.00")), 16, y2);
+    const auto level = t.findAll(QStringLiteral("7.200"));
+    ASSERT_EQ(level.size(), 2);
+    expectRightAt(level[0], 36, y2);
+    expectRightAt(level[1], 56, y2);
+    EXPECT_EQ(level[0]->font, fonts::pGothic());
+
+    // Condition values two to a row.
+    expectCentredAt(t.find(QStringLiteral("10.00～11.00")), 82, 30 + 0.5 * 4.5);
+    expectCentredAt(t.find(QStringLiteral("晴れ")), 161, 30 + 0.5 * 4.5);
+
+    // k: mantissa and "×10" centred, exponent in line at 7 pt.
+    const double yg = 216.3 + 1.5 * 4.7;
+    const auto *k = t.find(QStringLiteral("2.93×10"));
+    expectCentredAt(k, 162.25, yg);
+    const auto *kExp = t.find(QStringLiteral("-6"));
+    ASSERT_NE(kExp, nullptr);
+    EXPECT_NEAR(kExp->left, k->right(), kTol);
+    EXPECT_NEAR(kExp->top, k->top, kTol);
+    EXPECT_EQ(kExp->points, 7);
+    const auto *gradient = t.find(QStringLiteral("1.87×10"));
+    expectCentredAt(gradient, 103.25, yg);
+
+    // The fitted range's points in the results block.
+    const auto t1 = column(t, 56, 216.3, 244.5);
+    ASSERT_EQ(t1.size(), 4u);
+    EXPECT_EQ(t1[0]->text, QStringLiteral("120.0"));
+    EXPECT_NEAR(t1[0]->centreY(), yg, kTol);
+    EXPECT_EQ(t1[1]->text, QStringLiteral("300.0"));
+    EXPECT_NEAR(t1[1]->centreY(), yg + 4.7, kTol);
+
+    // Headings.
+    expectCentredAt(t.find(QStringLiteral("試　　　験　　　記　　　録")), 89, 61.5 + 2.25);
+    expectCentredAt(t.find(QStringLiteral("試　　　験　　　結　　　果")), 89, 216.3 + 2.35);
+    EXPECT_EQ(t.find(QStringLiteral("水位測定管内"))->points, 8);
+    EXPECT_EQ(t.find(QStringLiteral("1.87×10"))->font, fonts::pGothic());
+    EXPECT_EQ(t.find(QString()), nullptr) << "empty texts are not printed";
+}
+
+TEST(Jgs2003Sheet, StrikeThroughOfEachMethod)
+{
+    struct Case
+    {
+        const char *file;
+        std::int16_t packerType, timing;
+        double from, to, yc;
+        double from2, to2, yc2; // the second row of the non-steady method
+    };
+    const double q = 4.5, y3 = 30;
+    const Case cases[] = {
+        {"worked_jft.jfe", 0, 0, 164, 174, y3 + 2.5 * q, 0, 0, 0},          // "ダブル"
+        {"worked_jft.jfe", 1, 0, 148, 161, y3 + 2.5 * q, 0, 0, 0},          // "シングル"
+        {"worked_ns.jfe", 0, 0, 90, 96.5, y3 + 0.5 * q, 83.5, 93.5, y3 + 3.5 * q},  // "投入", "試験後"
+        {"worked_ns.jfe", 1, 1, 67.5, 86.5, y3 + 0.5 * q, 70.5, 80.5, y3 + 3.5 * q}, // "汲上げ(回復)", "試験前"
+    };
+    for (const Case &c : cases) {
+        TestRecord r = LoadAnalysed(QString::fromLatin1(c.file));
+        r.PackerType = c.packerType;
+        r.EquilibriumTiming = c.timing;
+        const auto d = draw(r);
+        EXPECT_TRUE(hasStrike(d->target, c.from, c.to, c.yc, 4)) << c.file << " " << c.packerType;
+        if (c.to2 > 0)
+            EXPECT_TRUE(hasStrike(d->target, c.from2, c.to2, c.yc2, 4)) << c.file << " " << c.timing;
+    }
+}
+
+TEST(Jgs2003Sheet, ReadingsFillOnePageAndOneMoreMakesTwo)
+{
+    struct Case
+    {
+        const char *file;
+        int pages;
+        double tableBottom;
+    };
+    const Case cases[] = {
+        {"jft29.jfe", 1, 216.3}, {"jft30.jfe", 2, 216.3}, {"ns26.jfe", 1, 202.2}, {"ns27.jfe", 2, 202.2}};
+    for (const Case &c : cases) {
+        const TestRecord r = LoadAnalysed(QString::fromLatin1(c.file));
+        const auto first = draw(r, 1);
+        EXPECT_EQ(first->layout.pageCount, c.pages) << c.file;
+        const int rows = first->layout.rowsPerPage;
+        EXPECT_EQ(int(column(first->target, 16, 80, c.tableBottom).size()), rows) << c.file;
+        if (c.pages == 2) {
+            EXPECT_EQ(first->target.find(QStringLiteral("1/2"))->centreX(), 161.5);
+            const auto second = draw(r, 2);
+            const auto times = column(second->target, 16, 80, c.tableBottom);
+            ASSERT_EQ(times.size(), 1u) << c.file;
+            EXPECT_EQ(times[0]->text, FormatValue(r.ElapsedTime[rows + 1], u"0.00"));
+            EXPECT_NEAR(times[0]->centreY(), 80 + 0.5 * 4.7, kTol);
+            ASSERT_NE(second->target.find(QStringLiteral("2/2")), nullptr);
+            // The frame still rules every row.
+            int hairlines = 0;
+            for (int k = 1; k < rows; ++k)
+                hairlines += int(second->target.horizontalAt(80 + k * 4.7).size());
+            EXPECT_GE(hairlines, rows - 1);
+        } else {
+            EXPECT_EQ(first->target.find(QStringLiteral("1/1")), nullptr);
+        }
+    }
+}
+
+TEST(Jgs2003Sheet, SingleReadingGivesABlankForm)
+{
+    const TestRecord r = Typed(MethodNonSteady, {{0, 0}});
+    ASSERT_EQ(r.ReadingCount, 1);
+    AppSettings settings;
+    const auto d = draw(r, 1, settings);
+    const RecordingTarget &t = d->target;
+    EXPECT_EQ(t.find(QStringLiteral("●")), nullptr);
+    EXPECT_NE(t.find(QStringLiteral("汲上げ(回復)／投入")), nullptr);
+    EXPECT_NE(t.find(QStringLiteral("試験前／試験後")), nullptr);
+    EXPECT_NE(t.find(QStringLiteral("試験区間の孔径")), nullptr);
+    EXPECT_EQ(t.find(QStringLiteral("0.066")), nullptr) << "values need two readings";
+    EXPECT_EQ(t.find(QStringLiteral("t1=")), nullptr);
+    EXPECT_EQ(t.find(QStringLiteral("t1")), nullptr);
+    // Default axes: time 0..100 in 2 intervals, s from 1 to 100.
+    EXPECT_NE(t.find(QStringLiteral("50")), nullptr);
+    EXPECT_NE(t.find(QStringLiteral("100")), nullptr);
+    int gridLines = 0;
+    for (const auto &l : t.lines)
+        gridLines += l.pen.color == settings.GraphColor ? 1 : 0;
+    EXPECT_GT(gridLines, 60);
+    EXPECT_TRUE(hasStrike(t, 90, 96.5, 32.25, 4));
+}
+
+TEST(Jgs2003Sheet, NotAnalysableShowsTheSettingText)
+{
+    TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
+    r.CalcPoint = {0, 0};
+    FitStraightLine(r);
+    AppSettings settings;
+    settings.KaisekiFuno = QStringLiteral("解析不能");
+    settings.KaikiLineCol = 13;
+    const auto d = draw(r, 1, settings);
+    const RecordingTarget &t = d->target;
+    expectCentredAt(t.find(QStringLiteral("解析不能")), 162.25, 216.3 + 1.5 * 4.7);
+    EXPECT_EQ(t.find(QStringLiteral("-6")), nullptr);
+    EXPECT_EQ(t.find(QStringLiteral("×10")), nullptr);
+    EXPECT_EQ(t.find(QStringLiteral("120.0")), nullptr);
+    EXPECT_EQ(t.find(QStringLiteral("t1=")), nullptr);
+    EXPECT_NE(t.find(QStringLiteral("log(s1/s2)")), nullptr);
+    for (const auto &l : t.lines)
+        EXPECT_NE(l.pen.color, 13) << "no fitted line";
+    EXPECT_EQ(t.findAll(QStringLiteral("●")).size(), 18u) << "marks on both graphs";
+}
+
+TEST(Jgs2003Sheet, FittedLineStaysInsideTheGraph)
+{
+    AppSettings settings;
+    settings.KaikiLineCol = 13;
+    const double left = 78, right = 178, top = 139, bottom = 204;
+    auto fitted = [&](const RecordingTarget &t) {
+        std::vector<RecordingTarget::Line> out;
+        for (const auto &l : t.lines) {
+            if (l.pen.color == 13 && l.pen.width == 5)
+                out.push_back(l);
+        }
+        return out;
+    };
+
+    // A falling fit starts at t = 0 and ends on the bottom edge.
+    TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
+    auto d = draw(r, 1, settings);
+    auto lines = fitted(d->target);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0].x1, left, kTol);
+    EXPECT_NEAR(lines[0].y2, bottom, 1e-3);
+    EXPECT_GT(lines[0].x2, 150);
+    EXPECT_LT(lines[0].x2, right);
+
+    // A rising fit is cut at the axes, never at a negative time.
+    TestRecord rising = Typed(MethodJft, {{0, 1}, {10, 1.5f}, {20, 2.2f}, {30, 3.1f}, {40, 4.5f}, {50, 6}});
+    ASSERT_GT(rising.Slope, 0);
+    ASSERT_FALSE(rising.GradientText.isEmpty());
+    d = draw(rising, 1, settings);
+    lines = fitted(d->target);
+    ASSERT_FALSE(lines.empty());
+    for (const auto &l : lines) {
+        for (double x : {l.x1, l.x2}) {
+            EXPECT_GE(x, left - kTol);
+            EXPECT_LE(x, right + kTol);
+        }
+        for (double y : {l.y1, l.y2}) {
+            EXPECT_GE(y, top - kTol);
+            EXPECT_LE(y, bottom + kTol);
+        }
+    }
+
+    // A flat fit inside the axes runs across the graph; above it, nothing.
+    r.Slope = 0;
+    r.Intercept = 0.5f;
+    d = draw(r, 1, settings);
+    lines = fitted(d->target);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0].x1, left, kTol);
+    EXPECT_NEAR(lines[0].x2, right, kTol);
+    EXPECT_NEAR(lines[0].y1, lines[0].y2, kTol);
+    r.Intercept = 2;
+    d = draw(r, 1, settings);
+    EXPECT_TRUE(fitted(d->target).empty());
+}
+
+TEST(Jgs2003Sheet, MarksStopAtAZeroDifference)
+{
+    TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
+    r.Level[5][0] = 0; // s of reading 5 becomes 0
+    ComputeDifferences(r);
+    FitStraightLine(r);
+    const auto d = draw(r);
+    // 9 on the h ~ t graph, 4 on the log s ~ t graph.
+    EXPECT_EQ(d->target.findAll(QStringLiteral("●")).size(), 13u);
+}
+
+TEST(Jgs2003Sheet, RemarksWrapAndStopAtTheBottom)
+{
+    struct Case
+    {
+        const char *file;
+        double left;
+        double y11;
+        double y12;
+    };
+    const Case cases[] = {{"worked_jft.jfe", 5, 244.5, 269.0}, {"worked_ns.jfe", 50, 230.4, 268.4}};
+    for (const Case &c : cases) {
+        TestRecord r = LoadAnalysed(QString::fromLatin1(c.file));
+        r.Remarks = QStringLiteral("一行目\r\n二行目\n") + QString(400, QChar(0x3042));
+        const auto d = draw(r);
+        std::set<double> tops;
+        double firstLeft = 1e9;
+        for (const auto &t : d->target.texts) {
+            if (t.text == QStringLiteral("あ") || t.text == QStringLiteral("一") || t.text == QStringLiteral("二")) {
+                tops.insert(std::round(t.top * 1000) / 1000);
+                EXPECT_LE(t.top, c.y12 - 3.5) << c.file;
+                EXPECT_LE(t.left, 173 + kTol) << c.file;
+                firstLeft = std::min(firstLeft, t.left);
+            }
+        }
+        EXPECT_NEAR(firstLeft, c.left, kTol) << c.file;
+        ASSERT_FALSE(tops.empty());
+        EXPECT_NEAR(*tops.begin(), c.y11 + 5, 1e-3) << c.file;
+        const int lines = int(std::floor((c.y12 - 3.5 - (c.y11 + 5)) / 4.5)) + 1;
+        EXPECT_EQ(int(tops.size()), lines) << c.file;
+        const auto *second = d->target.find(QStringLiteral("二"));
+        ASSERT_NE(second, nullptr);
+        EXPECT_NEAR(second->top, c.y11 + 5 + 4.5, kTol);
+        EXPECT_NEAR(second->left, c.left, kTol);
+    }
+}
+
+TEST(Jgs2003Sheet, NonSteadyFigureAndFormula)
+{
+    TestRecord r = LoadAnalysed(QStringLiteral("worked_ns.jfe"));
+    const auto d = draw(r);
+    const RecordingTarget &t = d->target;
+    const double y0 = 230.4 + 5;
+    const auto *upper = t.find(QStringLiteral("L1'=2.50m"));
+    expectCentredAt(upper, 33, y0 + 15.5);
+    EXPECT_LE(upper->width, 10);
+    EXPECT_NEAR(upper->points, 6.2, 1e-9);
+    expectCentredAt(t.find(QStringLiteral("L2'=    m")), 33, y0 + 25.5);
+    expectCentredAt(t.find(QStringLiteral("L  =1.00m")), 33, y0 + 20.5);
+    EXPECT_EQ(t.findAll(QStringLiteral("難透水層")).size(), 2);
+    EXPECT_NE(t.find(QStringLiteral("2L")), nullptr);
+
+    r.AquiferCase = 0;
+    EXPECT_NE(draw(r)->target.find(QStringLiteral("4L")), nullptr);
+
+    const auto jft = draw(LoadAnalysed(QStringLiteral("worked_jft.jfe")));
+    EXPECT_EQ(jft->target.find(QStringLiteral("難透水層")), nullptr);
+    const auto *k = jft->target.find(QStringLiteral("ｋ＝"));
+    ASSERT_NE(k, nullptr);
+    EXPECT_NEAR(k->left, 178 - 13 - 36, kTol);
+    EXPECT_NEAR(k->centreY(), 216.3 + 3.5 + 14.5, kTol);
+    const auto *factor = jft->target.find(QStringLiteral("(2.3de)"));
+    ASSERT_NE(factor, nullptr);
+    EXPECT_NEAR(factor->bottom(), 216.3 + 3.5 + 14, kTol);
+    const RecordingTarget::Text *square = nullptr;
+    for (const auto *x : jft->target.findAll(QStringLiteral("2"))) {
+        if (x->points == 6)
+            square = x;
+    }
+    ASSERT_NE(square, nullptr);
+    EXPECT_NEAR(square->left, factor->right(), kTol) << "the square follows the factor in line";
+    EXPECT_NEAR(square->top, factor->top, kTol);
+}
+
+TEST(Jgs2003Sheet, TextsTooWideShrinkToTheirFloor)
+{
+    TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
+    r.SurveyName = QString(60, QChar(0x5EFA));
+    SheetLayout layout = LayoutSheet(r, StyleJgs2003);
+    layout.texts.set(1, 4, QString(30, QChar(0x9577)));
+    const auto d = draw(r, 1, {}, &layout);
+    const auto *survey = d->target.find(r.SurveyName);
+    ASSERT_NE(survey, nullptr);
+    EXPECT_EQ(survey->points, 5);
+    EXPECT_NEAR(survey->centreX(), 63.5, kTol);
+    const auto *label = d->target.find(QString(30, QChar(0x9577)));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->points, 3);
+}
+
+TEST(Jgs2003Sheet, StylesWithoutADrawerSaySoAndDrawNothing)
+{
+    const TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
+    for (int style : {int(StyleBasic), int(StyleJgs1995), 9}) {
+        SheetLayout layout = LayoutSheet(r, style);
+        const auto d = draw(r, 1, {}, &layout);
+        EXPECT_FALSE(d->result.ok);
+        EXPECT_TRUE(d->result.reason.contains(QStringLiteral("まだ使用できません"))) << style;
+        EXPECT_TRUE(d->target.texts.empty());
+        EXPECT_TRUE(d->target.lines.empty());
+    }
+}
