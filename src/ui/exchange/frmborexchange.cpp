@@ -65,7 +65,7 @@ constexpr FieldPlace kPlaces[] = {
 constexpr FieldPlace kFramePlaces[] = {
     {ExLocalX, 2100, 360, 1155, true},
     {ExLocalY, 3615, 360, 1155, true},
-    {ExLocalDL, 5145, 360, 1035, true},
+    {ExLocalDL, 5220, 360, 1035, true},
     {ExSketchFile, 2775, 840, 3855, false},
 };
 
@@ -103,7 +103,7 @@ constexpr LabelPlace kFrameLabels[] = {
     {u"ローカル座標(&L)", 165, 390, ExLocalX},
     {u"Ｘ", 1860, 390, kNoBuddy},
     {u"Ｙ", 3375, 390, kNoBuddy},
-    {u"ＤＬ", 4845, 390, kNoBuddy},
+    {u"ＤＬ", 4830, 390, kNoBuddy},
     {u"試験方法スケッチファイル(&P)", 165, 870, ExSketchFile},
 };
 

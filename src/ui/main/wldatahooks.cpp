@@ -3,6 +3,7 @@
 #include "wldata.h"
 
 #include "ui/dialogs/prompter.h"
+#include "ui/exchange/frmborexchange.h"
 
 namespace aquivo {
 
@@ -12,7 +13,12 @@ void WLdata::onResultList() {}
 
 void WLdata::onPrinter() {}
 
-void WLdata::onExchangeXml() {}
+void WLdata::onExchangeXml()
+{
+    commitFocusedField();
+    FrmBorExchange window(m_record, m_dataFolder, *m_prompter, this);
+    window.exec();
+}
 
 void WLdata::onOptions() {}
 

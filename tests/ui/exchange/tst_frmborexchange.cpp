@@ -5,6 +5,7 @@
 #include "core/testrecord.h"
 #include "exchange/exchangesettings.h"
 #include "ui/exchange/frmborexchange.h"
+#include "ui/main/wldata.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -316,4 +318,27 @@ TEST_F(FrmBorExchangeTest, FileErrorsAreReportedWithThePath)
     EXPECT_TRUE(lost.isVisible());
     ASSERT_EQ(prompter.said.size(), 3);
     EXPECT_TRUE(prompter.said[2].text.endsWith(QStringLiteral("JFTEXCH.INI")));
+}
+
+TEST_F(FrmBorExchangeTest, MainWindowCommandOpensTheWindowOnItsTest)
+{
+    WLdata main(dir.path(), &prompter);
+    main.openTestFile(QStringLiteral(AQUIVO_TEST_DATA "/exchange/worked_nonsteady.jfe"));
+    ASSERT_EQ(main.record().SiteNo, QStringLiteral("No.1（GH=25.30m）"));
+    ASSERT_TRUE(main.mnuMkXML->isEnabled());
+
+    QString siteShown;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *w = qobject_cast<FrmBorExchange *>(top); w && w->isVisible()) {
+                modal = w->isModal();
+                siteShown = w->field(ExSiteName)->text();
+                w->cancelButton()->click();
+            }
+        }
+    });
+    main.mnuMkXML->trigger();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(siteShown, QStringLiteral("No.1（GH=25.30m）"));
 }
