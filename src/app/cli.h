@@ -17,5 +17,6 @@ void printErr(const QString &line);
 
 int runAnalyse(QStringList args);
 int runXml(QStringList args);
+int runSheet(QStringList args);
 
 } // namespace aquivo::cli

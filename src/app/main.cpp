@@ -23,12 +23,14 @@ struct Command
 const Command kCommands[] = {
     {"analyse", false, cli::runAnalyse},
     {"xml", false, cli::runXml},
+    {"sheet", true, cli::runSheet},
 };
 
 const char *const kUsage =
     "使い方: aquivo [--data-dir DIR] [FILE.JFE]\n"
     "       aquivo analyse [--data-dir DIR] [--json] FILE...\n"
     "       aquivo xml [--data-dir DIR] FILE.JFE [-o OUT.XML]\n"
+    "       aquivo sheet [--data-dir DIR] [--style jgs2003] FILE.JFE -o OUT.pdf\n"
     "       aquivo --help | --version\n"
     "\n"
     "設定ファイルのフォルダーは --data-dir または環境変数 AQUIVO_DATA_DIR で指定できます。\n";
@@ -68,9 +70,13 @@ int main(int argc, char **argv)
         }
         if (const Command *command = findCommand(argv[1])) {
             if (command->draws) {
+                // QGuiApplication takes "--style X" for itself: keep the words as typed.
+                QStringList args;
+                for (int i = 2; i < argc; ++i)
+                    args << QString::fromLocal8Bit(argv[i]);
                 qputenv("QT_QPA_PLATFORM", "offscreen");
                 QGuiApplication app(argc, argv);
-                return command->run(argumentsAfterCommand());
+                return command->run(args);
             }
             QCoreApplication app(argc, argv);
             return command->run(argumentsAfterCommand());
