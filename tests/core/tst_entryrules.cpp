@@ -1,0 +1,99 @@
+#include "core/analysis.h"
+#include "core/entryrules.h"
+#include "core/testrecord.h"
+
+#include <gtest/gtest.h>
+
+using namespace aquivo;
+
+TEST(EntryRules, TestDate)
+{
+    struct Case
+    {
+        const char16_t *text;
+        bool valid;
+    } cases[] = {
+        {u"2010/6/1", true},    {u"2026/01/05", true}, {u"2024/2/29", true}, {u"2023/2/29", false},
+        {u"2010/13/1", false},  {u"2010-6-1", true},   {u"2010年6月1日", true}, {u"", false},
+        {u"明日", false},        {u"2010/6", false},    {u"10/6/1", true},     {u"2010/6/1 x", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsValidTestDate(QString::fromUtf16(c.text)), c.valid) << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(EntryRules, RegressionPointsFromThreeUp)
+{
+    struct Case
+    {
+        const char *text;
+        int accepted; // 0: ignored
+    } cases[] = {{"2", 0}, {"1", 0}, {"", 0}, {"x", 0}, {"3", 3}, {"12", 12}, {"4.5", 4}, {"5.5", 6}, {"99999", 32767}};
+    for (const Case &c : cases) {
+        const auto points = AcceptRegressionPoints(QString::fromLatin1(c.text));
+        EXPECT_EQ(points.has_value(), c.accepted != 0) << c.text;
+        if (points)
+            EXPECT_EQ(*points, c.accepted) << c.text;
+    }
+}
+
+TEST(EntryRules, CalcPointsMustFormARangeWithinTheReadings)
+{
+    TestRecord r;
+    ResetToNewTest(r, DefaultMaxData);
+    r.ReadingCount = 9;
+    r.CalcPoint = {2, 5};
+    struct Case
+    {
+        int box;
+        const char *text;
+        bool accepted;
+    } cases[] = {{0, "3", true}, {0, "5", false}, {0, "0", false}, {0, "", false},
+                 {1, "9", true}, {1, "10", false}, {1, "2", false}, {1, "1", false}};
+    for (const Case &c : cases) {
+        const auto points = AcceptCalcPoint(r, c.box, QString::fromLatin1(c.text));
+        EXPECT_EQ(points.has_value(), c.accepted) << c.box << " " << c.text;
+    }
+    const auto points = AcceptCalcPoint(r, 1, QStringLiteral("7"));
+    ASSERT_TRUE(points);
+    EXPECT_EQ((*points)[0], 2);
+    EXPECT_EQ((*points)[1], 7);
+}
+
+TEST(EntryRules, UnusableCalcPointIsOneWithoutDifference)
+{
+    TestRecord r;
+    ResetToNewTest(r, DefaultMaxData);
+    r.EquilibriumLevel = 2.0f;
+    const float levels[] = {5.0f, 2.0f, 1.0f};
+    for (int i = 0; i < 3; ++i) {
+        r.ElapsedTime[std::size_t(i + 1)] = float(i * 30);
+        r.Level[std::size_t(i + 1)][0] = levels[i];
+    }
+    ComputeDifferences(r);
+    EXPECT_FALSE(CalcPointUnusable(r, 1));
+    EXPECT_TRUE(CalcPointUnusable(r, 2)); // level equals h0: s = 0
+    EXPECT_FALSE(CalcPointUnusable(r, 3));
+    EXPECT_FALSE(CalcPointUnusable(r, 0));
+    EXPECT_FALSE(CalcPointUnusable(r, 4));
+}
+
+TEST(EntryRules, AquiferCaseFromBoundaryDistances)
+{
+    struct Case
+    {
+        const char *l1;
+        const char *l2;
+        float d;
+        int expected; // -1: no choice
+    } cases[] = {
+        {"0.50", "0.50", 0.066f, 1}, {"0.20", "0.20", 0.066f, 0}, {"0.20", "0.50", 0.066f, 1},
+        {"-0.20", "0.20", 0.066f, 0}, {"", "0.20", 0.066f, -1},  {"0.20", "0.20", 0, -1},
+    };
+    for (const Case &c : cases) {
+        TestRecord r;
+        r.HoleDiameter = c.d;
+        r.BoundaryDistance = {QString::fromLatin1(c.l1), QString::fromLatin1(c.l2)};
+        const auto aquifer = ChooseAquiferCase(r);
+        EXPECT_EQ(aquifer ? int(*aquifer) : -1, c.expected) << c.l1 << " " << c.l2;
+    }
+}
