@@ -13,17 +13,15 @@ QString MapFontFamily(const QString &name)
     return QStringLiteral("IPAPGothic");
 }
 
-QFont SheetQFont(const DrawFont &font, double pxPerMm, int logicalDpi)
+QFont SheetQFont(const QString &sheetFontName, int pixelSize)
 {
-    QFont f(MapFontFamily(font.name));
-    // Unhinted outlines keep widths the same on screen and paper, so a
-    // text fitted on the preview fits on the page.
+    QFont f(MapFontFamily(sheetFontName));
+    // Unhinted outlines keep widths proportional to the size, so a text
+    // fitted on the preview fits on the page.
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
     f.setStyleStrategy(QFont::PreferOutline);
-    const double emPixels = font.points * 25.4 / 72.0 * pxPerMm;
-    const double points = emPixels * 72.0 / (logicalDpi > 0 ? logicalDpi : 96);
-    f.setPointSizeF(points > 0.01 ? points : 0.01);
+    f.setPixelSize(pixelSize > 0 ? pixelSize : 1);
     return f;
 }
 

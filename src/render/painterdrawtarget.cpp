@@ -2,7 +2,6 @@
 
 #include "fontmap.h"
 
-#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 
@@ -37,7 +36,6 @@ PainterDrawTarget::PainterDrawTarget(QPainter &painter, double pxPerMm, double p
     : m_painter(painter)
     , m_pxPerMm(pxPerMm)
     , m_penPixelMm(penPixelMm)
-    , m_logicalDpi(painter.device() ? painter.device()->logicalDpiY() : 96)
 {
 }
 
@@ -71,8 +69,11 @@ void PainterDrawTarget::drawSegment(double x1, double y1, double x2, double y2, 
 const PainterDrawTarget::CachedFont &PainterDrawTarget::cached(const DrawFont &font) const
 {
     if (!m_font || m_font->name != font.name || m_font->points != font.points) {
-        const QFont f = SheetQFont(font, m_pxPerMm, m_logicalDpi);
-        m_font.emplace(CachedFont{font.name, font.points, f, QFontMetricsF(f, m_painter.device())});
+        // A size of n points is n × 25.4 / 72 mm on every device.
+        const double emPixels = std::max(0.01, font.points * 25.4 / 72.0 * m_pxPerMm);
+        const int whole = std::max(1, int(std::lround(emPixels)));
+        const QFont f = SheetQFont(font.name, whole);
+        m_font.emplace(CachedFont{font.name, font.points, f, QFontMetricsF(f), emPixels / whole, emPixels});
     }
     return *m_font;
 }
@@ -80,19 +81,27 @@ const PainterDrawTarget::CachedFont &PainterDrawTarget::cached(const DrawFont &f
 void PainterDrawTarget::drawText(double left, double top, const QString &text, const DrawFont &font, int color)
 {
     const CachedFont &f = cached(font);
+    m_painter.save();
     m_painter.setFont(f.font);
     m_painter.setPen(toQColor(color));
-    m_painter.drawText(QPointF(left * m_pxPerMm, top * m_pxPerMm + f.metrics.ascent()), text);
+    // The text box is one em high with the baseline 0.88 em down, as the
+    // CJK em box lies; the stand-in fonts' own ascent is that 0.88 em.
+    m_painter.translate(left * m_pxPerMm, top * m_pxPerMm + f.metrics.ascent() * f.scale);
+    if (f.scale != 1)
+        m_painter.scale(f.scale, f.scale);
+    m_painter.drawText(QPointF(0, 0), text);
+    m_painter.restore();
 }
 
 double PainterDrawTarget::measureWidth(const QString &text, const DrawFont &font) const
 {
-    return cached(font).metrics.horizontalAdvance(text) / m_pxPerMm;
+    const CachedFont &f = cached(font);
+    return f.metrics.horizontalAdvance(text) * f.scale / m_pxPerMm;
 }
 
 double PainterDrawTarget::measureHeight(const QString &, const DrawFont &font) const
 {
-    return cached(font).metrics.height() / m_pxPerMm;
+    return cached(font).emPixels / m_pxPerMm;
 }
 
 } // namespace aquivo

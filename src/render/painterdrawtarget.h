@@ -37,13 +37,14 @@ private:
         double points;
         QFont font;
         QFontMetricsF metrics;
+        double scale;     // exact em over the font's whole pixel size
+        double emPixels;
     };
     const CachedFont &cached(const DrawFont &font) const;
 
     QPainter &m_painter;
     double m_pxPerMm;
     double m_penPixelMm;
-    int m_logicalDpi;
     mutable std::optional<CachedFont> m_font;
 };
 

@@ -1,0 +1,219 @@
+#include "render/fontmap.h"
+#include "render/painterdrawtarget.h"
+#include "render/sheetoutput.h"
+
+#include "core/analysis.h"
+#include "core/settings.h"
+#include "core/testfile.h"
+#include "core/testrecord.h"
+#include "output/sheet/sheetlayout.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace aquivo;
+
+namespace {
+
+TestRecord loadAnalysed(const QString &name)
+{
+    TestRecord r;
+    ResetToNewTest(r, 500);
+    const TestFileResult read = ReadTestFile(r, QStringLiteral(AQUIVO_TEST_DATA "/sheet/") + name);
+    EXPECT_TRUE(read.ok);
+    ComputeDifferences(r);
+    FitStraightLine(r);
+    return r;
+}
+
+int pdfPages(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = f.readAll();
+    return int(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+// An image of paper at 300 dpi, white, with the surface drawing on it.
+struct Paper
+{
+    QImage image;
+    QPainter painter;
+    std::unique_ptr<PainterDrawTarget> target;
+
+    explicit Paper(double widthMm = 60, double heightMm = 30)
+        : image(int(widthMm * 300 / 25.4), int(heightMm * 300 / 25.4), QImage::Format_RGB32)
+    {
+        image.setDotsPerMeterX(11811);
+        image.setDotsPerMeterY(11811);
+        image.fill(Qt::white);
+        painter.begin(&image);
+        target = std::make_unique<PainterDrawTarget>(painter, 300 / 25.4, PaperPenPixelMm);
+    }
+    QImage done()
+    {
+        painter.end();
+        return image;
+    }
+};
+
+} // namespace
+
+TEST(FontMap, TheThreeNamesAndTheirStandIns)
+{
+    EXPECT_EQ(MapFontFamily(fonts::mincho()), QStringLiteral("IPAMincho"));
+    EXPECT_EQ(MapFontFamily(fonts::gothic()), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(MapFontFamily(fonts::pGothic()), QStringLiteral("IPAPGothic"));
+    for (const QString &name : {fonts::mincho(), fonts::gothic(), fonts::pGothic()}) {
+        const QFont f = SheetQFont(name, 42);
+        EXPECT_EQ(QFontInfo(f).family(), MapFontFamily(name)) << "font installed: " << qPrintable(name);
+    }
+}
+
+TEST(PainterDrawTarget, PointsAreTheSameMillimetresOnEveryDevice)
+{
+    // 10 pt is 3.528 mm whatever the device's resolution.
+    const QString text = QStringLiteral("試験年月日");
+    Paper paper;
+    paper.target->setFontName(fonts::mincho());
+    paper.target->setFontSize(10);
+    EXPECT_NEAR(paper.target->textHeight(text), 10 * 25.4 / 72, 0.05);
+    EXPECT_NEAR(paper.target->textWidth(text), 5 * 10 * 25.4 / 72, 0.05);
+    paper.target->setFontSize(9);
+    EXPECT_NEAR(paper.target->textWidth(QStringLiteral("(2.3de)")), 3.5 * 9 * 25.4 / 72, 0.05)
+        << "half-width characters are half an em";
+    paper.done();
+
+    QImage screen(800, 1131, QImage::Format_RGB32); // a preview 800 px wide
+    QPainter p(&screen);
+    PainterDrawTarget preview(p, 800 / 210.0, 210 / 800.0);
+    preview.setFontName(fonts::mincho());
+    preview.setFontSize(10);
+    EXPECT_NEAR(preview.textWidth(text), 5 * 10 * 25.4 / 72, 0.1);
+
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath(QStringLiteral("m.pdf")));
+    pdf.setResolution(1200);
+    QPainter pp(&pdf);
+    PainterDrawTarget onPdf(pp, 1200 / 25.4, PaperPenPixelMm);
+    onPdf.setFontName(fonts::pGothic());
+    onPdf.setFontSize(12);
+    EXPECT_NEAR(onPdf.textHeight(text), 12 * 25.4 / 72, 0.05);
+    pp.end();
+}
+
+TEST(PainterDrawTarget, PensWidthsStylesAndColours)
+{
+    Paper paper;
+    DrawTarget &t = *paper.target;
+    t.setScaleLeft(-5); // the sheet's 0 lies 5 mm into the image
+    t.setDrawWidth(4);  // 4 pixels of 1/300 inch
+    t.line(0, 5, 40, 5, 9);
+    t.setDrawWidth(1);
+    t.setDrawStyle(StyleDotted);
+    t.line(0, 15, 40, 15, 0);
+    t.setDrawStyle(StyleDashed);
+    t.line(0, 25, 40, 25, 0);
+    const QImage img = paper.done();
+    const double px = 300 / 25.4;
+
+    // The thick blue line: 4 pixels across, in palette blue, starting at 5 mm.
+    const int x = int(25 * px);
+    int painted = 0;
+    for (int y = int(3 * px); y < int(7 * px); ++y)
+        painted += img.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+    EXPECT_GE(painted, 4);
+    EXPECT_LE(painted, 6);
+    EXPECT_EQ(img.pixelColor(x, int(5 * px)), QColor(0, 0, 255));
+    EXPECT_EQ(img.pixelColor(int(4 * px), int(5 * px)), QColor(Qt::white)) << "origin moved by ScaleLeft";
+
+    // Dotted and dashed lines have gaps, dashes longer than dots.
+    auto runs = [&](double yMm) {
+        std::vector<int> on;
+        int run = 0;
+        const int y = int(yMm * px);
+        for (int xx = int(6 * px); xx < int(44 * px); ++xx) {
+            bool ink = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                ink = ink || img.pixelColor(xx, y + dy) != QColor(Qt::white);
+            if (ink) {
+                ++run;
+            } else if (run) {
+                on.push_back(run);
+                run = 0;
+            }
+        }
+        return on;
+    };
+    const auto dots = runs(15);
+    const auto dashes = runs(25);
+    ASSERT_GT(dots.size(), 20u);
+    ASSERT_GT(dashes.size(), 8u);
+    EXPECT_GT(dashes[2], 2 * dots[2]);
+}
+
+TEST(SheetPdf, EveryPageInOneFileAndAFailedWriteKeepsTheOldOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+    const TestRecord r = loadAnalysed(QStringLiteral("ns60.jfe"));
+    const AppSettings settings;
+    const SheetLayout layout = LayoutSheet(r, StyleJgs2003);
+    SheetGraphScale scale;
+    const SheetDrawResult ok = WriteSheetPdf(path, r, settings, layout, scale);
+    ASSERT_TRUE(ok.ok) << qPrintable(ok.reason);
+    EXPECT_EQ(pdfPages(path), 3);
+
+    // A style without a drawer fails before the file is replaced.
+    const QByteArray before = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    const SheetLayout basic = LayoutSheet(r, StyleBasic);
+    const SheetDrawResult refused = WriteSheetPdf(path, r, settings, basic, scale);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.reason.isEmpty());
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+
+    const SheetDrawResult nowhere =
+        WriteSheetPdf(dir.filePath(QStringLiteral("no/such/folder/x.pdf")), r, settings, layout, scale);
+    EXPECT_FALSE(nowhere.ok);
+    EXPECT_TRUE(nowhere.reason.contains(QStringLiteral("x.pdf")));
+}
+
+TEST(PrinterJobSink, NoPrinterIsReportedNotCrashedOn)
+{
+    PrinterJobSink sink(PrinterChoice{});
+    if (sink.ready())
+        GTEST_SKIP() << "a printer is installed here";
+    EXPECT_FALSE(sink.reason().isEmpty());
+    const PaperGeometry paper = sink.paper();
+    EXPECT_EQ(paper.paperWidth, 210);
+    bool drew = false;
+    const SheetDrawResult r = sink.printPage([&](DrawTarget &) {
+        drew = true;
+        return SheetDrawResult{};
+    });
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(drew);
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
