@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 namespace aquivo {
 
-// A caption written bottom to top, for the s axis of the graph.
+// A caption set vertically, one character under the other, for the s axis
+// of the graph. A run of spaces leaves one empty line.
 class VerticalLabel : public QWidget
 {
     Q_OBJECT
@@ -20,6 +22,7 @@ protected:
 
 private:
     QString m_text;
+    QStringList m_lines;
 };
 
 } // namespace aquivo

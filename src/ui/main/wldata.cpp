@@ -445,8 +445,9 @@ QWidget *WLdata::buildMiddleColumn()
 
     auto *boundary = new QGridLayout;
     boundary->setHorizontalSpacing(4);
-    auto *boundaryCaption = label(QStringLiteral("試験区間端と帯水層境界の距           離"));
-    boundaryCaption->setWordWrap(true);
+    // The caption's spaces padded a fixed two-line box; in a layout they
+    // would only open a gap, so the run is dropped.
+    auto *boundaryCaption = label(QStringLiteral("試験区間端と帯水層境界の距           離").remove(QLatin1Char(' ')));
     boundary->addWidget(boundaryCaption, 0, 0, 1, 3);
     TxbKyoukai[0] = makeEdit(EntryField::Kyoukai0, true);
     TxbKyoukai[1] = makeEdit(EntryField::Kyoukai1, true);
@@ -517,7 +518,7 @@ QWidget *WLdata::buildRightColumn()
     graph->setHorizontalSpacing(3);
     graph->setVerticalSpacing(1);
     Picture1 = new GraphBox;
-    const int side = std::max(qRound(3000.0 / 1440.0 * logicalDpiX()), fontMetrics().height() * 13);
+    const int side = std::max(qRound(3000.0 / 1440.0 * logicalDpiX()), fontMetrics().height() * 14);
     Picture1->setFixedSize(side, side);
     auto *yTitle = new VerticalLabel(QStringLiteral("水位差　  ｓ　ｍ"));
     LabelY2 = new QLabel;

@@ -1,0 +1,128 @@
+// The main window's reaction to one edit at 500 readings: store, the two
+// analysis steps and the graph redraw.
+#include "core/analysis.h"
+#include "core/graphscale.h"
+#include "core/readingtable.h"
+#include "core/testfile.h"
+#include "core/testrecord.h"
+#include "ui/dialogs/prompter.h"
+#include "ui/main/graphbox.h"
+#include "ui/main/wldata.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+
+using namespace aquivo;
+
+namespace {
+
+constexpr int kReadings = 500;
+
+// A recovery over 500 readings, s falling from 9 m.
+void fill(TestRecord &r)
+{
+    ResetToNewTest(r, DefaultMaxData);
+    r.SectionDepth = {10.0f, 11.0f};
+    for (int i = 1; i <= kReadings; ++i) {
+        r.ElapsedTime[std::size_t(i)] = float(i == 1 ? 0 : (i - 1) * 10);
+        r.Level[std::size_t(i)][0] = float(9.0 * std::exp(-0.004 * (i - 1)) + 0.01);
+    }
+    r.ReadingCount = kReadings;
+    ComputeDifferences(r);
+}
+
+// Core and painting only: what the window does after the leave of a level
+// box, drawn into an image of the graph box's size.
+void BM_EditAnalyseRedraw(benchmark::State &state)
+{
+    TestRecord r;
+    fill(r);
+    GraphScale scale;
+    QImage image(240, 240, QImage::Format_RGB32);
+    int i = 0;
+    for (auto _ : state) {
+        const int reading = 2 + (i++ % (kReadings - 1));
+        StoreReadingLevel(r, reading, QString::number(r.Level[std::size_t(reading)][0] + 0.001, 'f', 4));
+        ComputeDifferences(r);
+        CountFullTable(r);
+        UpdateGraphScale(scale, r);
+        const ScreenGraph g = BuildScreenGraph(scale, r);
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), Qt::white);
+        PaintScreenGraph(painter, QRectF(0, 0, 239, 239), g, 4.5);
+        painter.end();
+        benchmark::DoNotOptimize(g.readings.data());
+    }
+    if (r.ReadingCount != kReadings)
+        state.SkipWithError("reading count lost");
+}
+BENCHMARK(BM_EditAnalyseRedraw)->Unit(benchmark::kMicrosecond);
+
+struct SilentPrompter : Prompter
+{
+    void message(QWidget *, const QString &, const QString &, Icon) override {}
+    Answer ask(QWidget *, const QString &, const QString &, Icon) override { return Answer::Yes; }
+    QString openFile(QWidget *, const FileRequest &) override { return {}; }
+    QString saveFile(QWidget *, const FileRequest &) override { return {}; }
+};
+
+// The whole window: type a level, leave the box with Tab, repaint the graph.
+void BM_WindowEditByKeys(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    TestRecord r;
+    fill(r);
+    const QString path = dir.filePath(QStringLiteral("bench.JFE"));
+    if (!WriteTestFile(r, path).ok) {
+        state.SkipWithError("cannot write the test file");
+        return;
+    }
+    SilentPrompter prompter;
+    WLdata window(dir.path() + QLatin1Char('/'), &prompter);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) {
+        state.SkipWithError("window not active");
+        return;
+    }
+    window.openTestFile(path);
+    QLineEdit *box = window.levelBox(5);
+    int i = 0;
+    for (auto _ : state) {
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, QString::number(1.0 + (i++ % 100) * 0.01, 'f', 2));
+        QTest::keyClick(box, Qt::Key_Tab);
+        window.graphBox()->repaint();
+    }
+    if (window.record().ReadingCount != kReadings)
+        state.SkipWithError("reading count lost");
+}
+BENCHMARK(BM_WindowEditByKeys)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform says this on every window; it is not news.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        if (!text.contains(QLatin1String("propagateSizeHints")))
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
