@@ -83,6 +83,25 @@ int main(int argc, char **argv)
         }
     }
 
+    // The arguments are checked before the window system is asked for, so
+    // a mistyped command line is reported even without a display.
+    int files = 0;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a = argv[i];
+        if (a == "--data-dir") {
+            if (i + 1 >= argc) {
+                cli::printErr(QStringLiteral("aquivo: --data-dir にフォルダーが指定されていません。"));
+                return cli::ExitUsage;
+            }
+            ++i;
+        } else if (a.startsWith("--data-dir=")) {
+            continue;
+        } else if (a.startsWith('-') || ++files > 1) {
+            cli::printErr(QString::fromUtf8(kUsage).trimmed());
+            return cli::ExitUsage;
+        }
+    }
+
     QApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
@@ -90,10 +109,6 @@ int main(int argc, char **argv)
     const QString dataFolder = cli::takeDataFolder(args, &ok);
     if (!ok)
         return cli::ExitUsage;
-    if (args.size() > 1 || (!args.isEmpty() && args.constFirst().startsWith(QLatin1Char('-')))) {
-        cli::printErr(QString::fromUtf8(kUsage).trimmed());
-        return cli::ExitUsage;
-    }
 
     // The program ends with its main window, whatever else is still open.
     app.setQuitOnLastWindowClosed(false);
