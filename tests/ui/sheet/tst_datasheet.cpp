@@ -1,0 +1,293 @@
+#include "ui/sheet/datasheet.h"
+
+#include "fakeprompter.h"
+#include "recordingtarget.h"
+
+#include "core/analysis.h"
+#include "core/settings.h"
+#include "core/testfile.h"
+#include "core/testrecord.h"
+#include "render/sheetoutput.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace aquivo;
+using aquivo::test::FakePrompter;
+using aquivo::test::RecordingTarget;
+
+namespace {
+
+void ensureApplication()
+{
+    if (QApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tst_ui";
+    static char *argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+TestRecord loadAnalysed(const char *name)
+{
+    TestRecord r;
+    ResetToNewTest(r, 500);
+    const TestFileResult read =
+        ReadTestFile(r, QStringLiteral(AQUIVO_TEST_DATA "/sheet/") + QString::fromLatin1(name));
+    EXPECT_TRUE(read.ok);
+    ComputeDifferences(r);
+    FitStraightLine(r);
+    return r;
+}
+
+// Print jobs kept in memory: what each page drew, and a job that fails on
+// request.
+struct Jobs
+{
+    std::vector<std::unique_ptr<RecordingTarget>> pages;
+    bool installed = true;
+    int failAt = 0; // 1-based job number that fails; 0 none
+    int attempts = 0;
+    PaperGeometry paper{210, 297, 200, 287};
+};
+
+class FakeSink : public PageJobSink
+{
+public:
+    explicit FakeSink(Jobs &jobs)
+        : m_jobs(jobs)
+    {
+    }
+    bool ready() const override { return m_jobs.installed; }
+    QString reason() const override { return QStringLiteral("プリンタがインストールされていません。"); }
+    PaperGeometry paper() const override { return m_jobs.paper; }
+    SheetDrawResult printPage(const std::function<SheetDrawResult(DrawTarget &)> &draw) override
+    {
+        ++m_jobs.attempts;
+        if (m_jobs.attempts == m_jobs.failAt)
+            return {false, QStringLiteral("印刷に失敗しました。")};
+        auto target = std::make_unique<RecordingTarget>();
+        const SheetDrawResult r = draw(*target);
+        m_jobs.pages.push_back(std::move(target));
+        return r;
+    }
+
+private:
+    Jobs &m_jobs;
+};
+
+class DataSheetTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ensureApplication(); }
+
+    void TearDown() override
+    {
+        delete sheet; // the preview is one per program: never leave one open
+    }
+
+    DataSheet *open(TestRecord &r)
+    {
+        sheet = OpenDataSheet(r, settings, prompter, nullptr,
+                              [this](const AppSettings &) { return std::make_unique<FakeSink>(jobs); });
+        return sheet;
+    }
+
+    void click(DataSheet::Button b) { QTest::mouseClick(sheet->button(b), Qt::LeftButton); }
+
+    AppSettings settings;
+    FakePrompter prompter;
+    Jobs jobs;
+    QPointer<DataSheet> sheet;
+};
+
+bool hasInk(const QImage &image)
+{
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            if (qGray(image.pixel(x, y)) < 80)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(DataSheetTest, PagesThroughATwoPageSheet)
+{
+    TestRecord r = loadAnalysed("jft30.jfe");
+    ASSERT_NE(open(r), nullptr);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("プレビュー (データシート)"));
+    EXPECT_TRUE(prompter.said.isEmpty());
+    EXPECT_EQ(sheet->layout().pageCount, 2);
+    EXPECT_EQ(sheet->pageLabel(), QStringLiteral("1/2"));
+    EXPECT_TRUE(hasInk(sheet->pageImage()));
+    const QImage first = sheet->pageImage();
+
+    struct Step
+    {
+        DataSheet::Button button;
+        int page;
+    };
+    const Step steps[] = {{DataSheet::Next, 2}, {DataSheet::Next, 2}, {DataSheet::Previous, 1},
+                          {DataSheet::Previous, 1}, {DataSheet::Next, 2}};
+    for (const Step &s : steps) {
+        click(s.button);
+        EXPECT_EQ(sheet->currentPage(), s.page);
+    }
+    EXPECT_EQ(sheet->pageLabel(), QStringLiteral("2/2"));
+    EXPECT_NE(sheet->pageImage(), first) << "page 2 was drawn";
+    EXPECT_EQ(sheet->button(DataSheet::SavePdf)->text(), QStringLiteral("PDF保存(&S)"));
+    EXPECT_EQ(sheet->button(DataSheet::Close)->text(), QStringLiteral("閉じる(&C)"));
+}
+
+TEST_F(DataSheetTest, OnePageHasNoLabelAndPageButtonsDoNothing)
+{
+    TestRecord r = loadAnalysed("worked_jft.jfe");
+    ASSERT_NE(open(r), nullptr);
+    EXPECT_EQ(sheet->pageLabel(), QString());
+    click(DataSheet::Next);
+    click(DataSheet::Previous);
+    EXPECT_EQ(sheet->currentPage(), 1);
+}
+
+TEST_F(DataSheetTest, WhenItOpens)
+{
+    // Too few readings for the fitted range: nothing opens, nothing is said.
+    TestRecord r = loadAnalysed("worked_jft.jfe");
+    r.ReadingCount = 2;
+    EXPECT_EQ(open(r), nullptr);
+    EXPECT_TRUE(prompter.said.isEmpty());
+
+    // A test marked as not analysable prints as a form with one reading.
+    TestRecord blank;
+    ResetToNewTest(blank, 500);
+    blank.CalcPoint = {0, 0};
+    ASSERT_NE(open(blank), nullptr);
+    // Open already: brought to the front, not opened twice.
+    DataSheet *again = OpenDataSheet(blank, settings, prompter, nullptr);
+    EXPECT_EQ(again, sheet.data());
+    delete sheet;
+
+    // The styles not drawn yet say so instead of drawing a wrong sheet.
+    for (int style : {int(StyleBasic), int(StyleJgs1995)}) {
+        settings.DataSheet = std::int16_t(style);
+        prompter.said.clear();
+        EXPECT_EQ(open(r = loadAnalysed("worked_jft.jfe")), nullptr);
+        ASSERT_EQ(prompter.said.size(), 1);
+        EXPECT_TRUE(prompter.said[0].text.contains(QStringLiteral("まだ使用できません")));
+    }
+}
+
+TEST_F(DataSheetTest, WarnsWhenThePrinterIsNotA4Portrait)
+{
+    struct Case
+    {
+        std::int16_t paper, orientation;
+        bool warned;
+    };
+    const Case cases[] = {{9, 1, false}, {8, 1, true}, {9, 2, true}};
+    for (const Case &c : cases) {
+        settings.printer.paperSize = c.paper;
+        settings.printer.orientation = c.orientation;
+        prompter.said.clear();
+        TestRecord r = loadAnalysed("worked_jft.jfe");
+        ASSERT_NE(open(r), nullptr);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(prompter.said.size(), c.warned ? 1 : 0);
+        if (c.warned) {
+            EXPECT_EQ(prompter.said[0].title, QStringLiteral("データシート印刷メッセージ"));
+            EXPECT_EQ(prompter.said[0].text, QStringLiteral("用紙設定をしてください(Ａ４縦)。"));
+        }
+        delete sheet;
+    }
+}
+
+TEST_F(DataSheetTest, PrintsEveryPageAsAJobOfItsOwn)
+{
+    settings.WakuWidth1 = 2;
+    settings.WakuWidth2 = 4;
+    TestRecord r = loadAnalysed("jft30.jfe");
+    ASSERT_NE(open(r), nullptr);
+    click(DataSheet::Next);
+    click(DataSheet::PrintAll);
+    ASSERT_EQ(jobs.pages.size(), 2u);
+    EXPECT_NE(jobs.pages[0]->find(QStringLiteral("1/2")), nullptr);
+    EXPECT_NE(jobs.pages[1]->find(QStringLiteral("2/2")), nullptr);
+    EXPECT_EQ(sheet->currentPage(), 2) << "the preview keeps its page";
+
+    // On paper the 180 mm grid ends 5 mm inside the printable area (this
+    // sheet's frame, 178 mm, 2 mm before it) and its top is 7 mm down; the
+    // frame takes the settings' widths.
+    const RecordingTarget &page = *jobs.pages[0];
+    const auto top = page.horizontalAt(7);
+    ASSERT_FALSE(top.isEmpty());
+    EXPECT_NEAR(top[0]->x1, 200 - 185, 1e-6);
+    EXPECT_NEAR(top[0]->x2, 200 - 185 + 178, 1e-6);
+    EXPECT_EQ(top[0]->pen.width, 4);
+
+    click(DataSheet::PrintShown);
+    ASSERT_EQ(jobs.pages.size(), 3u);
+    EXPECT_NE(jobs.pages[2]->find(QStringLiteral("2/2")), nullptr);
+    EXPECT_TRUE(prompter.said.isEmpty());
+}
+
+TEST_F(DataSheetTest, PrintingProblemsAreSaid)
+{
+    TestRecord r = loadAnalysed("jft30.jfe");
+    ASSERT_NE(open(r), nullptr);
+
+    jobs.installed = false;
+    click(DataSheet::PrintShown);
+    ASSERT_EQ(prompter.said.size(), 1);
+    EXPECT_EQ(prompter.said[0].title, QStringLiteral("データシート印刷メッセージ"));
+    EXPECT_TRUE(prompter.said[0].text.contains(QStringLiteral("プリンタ")));
+    EXPECT_EQ(jobs.attempts, 0);
+
+    // A job that fails stops the run and is reported once.
+    jobs.installed = true;
+    jobs.failAt = 1;
+    click(DataSheet::PrintAll);
+    EXPECT_EQ(jobs.attempts, 1);
+    ASSERT_EQ(prompter.said.size(), 2);
+    EXPECT_EQ(prompter.said[1].text, QStringLiteral("印刷に失敗しました。"));
+    EXPECT_TRUE(sheet->isVisible());
+}
+
+TEST_F(DataSheetTest, SavesEveryPageAsOnePdf)
+{
+    QTemporaryDir dir;
+    TestRecord r = loadAnalysed("ns60.jfe");
+    r.SavePath = dir.filePath(QStringLiteral("B-2.JFE"));
+    ASSERT_NE(open(r), nullptr);
+
+    click(DataSheet::SavePdf); // cancelled
+    ASSERT_EQ(prompter.fileRequests.size(), 1);
+    EXPECT_EQ(prompter.fileRequests[0].fileName, QStringLiteral("B-2.pdf"));
+    EXPECT_TRUE(prompter.said.isEmpty());
+
+    const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+    prompter.savePaths.push_back(path);
+    click(DataSheet::SavePdf);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString pdf = QString::fromLatin1(f.readAll());
+    EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 3);
+    EXPECT_TRUE(prompter.said.isEmpty());
+
+    prompter.savePaths.push_back(dir.filePath(QStringLiteral("missing/folder/x.pdf")));
+    click(DataSheet::SavePdf);
+    ASSERT_EQ(prompter.said.size(), 1);
+    EXPECT_EQ(prompter.said[0].title, QStringLiteral("PDF保存"));
+}
