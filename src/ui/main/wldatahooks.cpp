@@ -4,10 +4,15 @@
 
 #include "ui/dialogs/prompter.h"
 #include "ui/exchange/frmborexchange.h"
+#include "ui/sheet/datasheet.h"
 
 namespace aquivo {
 
-void WLdata::onDataSheet() {}
+void WLdata::onDataSheet()
+{
+    commitFocusedField();
+    OpenDataSheet(m_record, m_settings, *m_prompter, this);
+}
 
 void WLdata::onResultList() {}
 

@@ -8,6 +8,9 @@
 #include "core/testfile.h"
 #include "core/testrecord.h"
 #include "render/sheetoutput.h"
+#include "ui/main/wldata.h"
+
+#include <QAction>
 
 #include <QApplication>
 #include <QFile>
@@ -290,4 +293,20 @@ TEST_F(DataSheetTest, SavesEveryPageAsOnePdf)
     click(DataSheet::SavePdf);
     ASSERT_EQ(prompter.said.size(), 1);
     EXPECT_EQ(prompter.said[0].title, QStringLiteral("PDF保存"));
+}
+
+TEST_F(DataSheetTest, TheMainWindowCommandOpensThePreview)
+{
+    QTemporaryDir dir;
+    auto window = std::make_unique<WLdata>(dir.path(), &prompter);
+    window->openTestFile(QStringLiteral(AQUIVO_TEST_DATA "/sheet/worked_jft.jfe"));
+    ASSERT_TRUE(window->mnuDSheet->isEnabled());
+    window->mnuDSheet->trigger();
+    sheet = window->findChild<DataSheet *>(QStringLiteral("DataSheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->layout().readingCount, 9);
+    window->mnuDSheet->trigger(); // brought to the front, not opened again
+    EXPECT_EQ(window->findChildren<DataSheet *>().size(), 1);
+    delete sheet;
 }
