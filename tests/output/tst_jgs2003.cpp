@@ -412,3 +412,66 @@ TEST(Jgs2003Sheet, StylesWithoutADrawerSaySoAndDrawNothing)
         EXPECT_TRUE(d->target.lines.empty());
     }
 }
+
+TEST(Jgs2003Sheet, ConstructionLabelsLongOrShort)
+{
+    struct Case
+    {
+        const char *file;
+        std::array<std::int16_t, 2> manual; // {0, 0}: as analysed
+        const char *expected;               // the start of a text only that form prints
+    };
+    const Case cases[] = {
+        {"worked_jft.jfe", {0, 0}, "t1="},
+        // s1 and s2 lie 5.6 mm apart: the long labels would overlap.
+        {"ns60.jfe", {0, 0}, "(45.0 , 3.445)"},
+        // A range from t = 0 starts on the left edge.
+        {"worked_jft.jfe", {1, 4}, "(0.0 , "},
+    };
+    for (const Case &c : cases) {
+        TestRecord r = LoadAnalysed(QString::fromLatin1(c.file));
+        if (c.manual[0] != 0) {
+            r.AutoCalc = 0;
+            r.CalcPoint = c.manual;
+            FitStraightLine(r);
+        }
+        const auto d = draw(r);
+        bool found = false;
+        for (const auto &t : d->target.texts)
+            found = found || t.text.startsWith(QString::fromUtf8(c.expected));
+        EXPECT_TRUE(found) << c.expected;
+        const bool longForm = d->target.find(QStringLiteral("t1=")) != nullptr;
+        EXPECT_EQ(longForm, QByteArray(c.expected) == "t1=") << c.file;
+        EXPECT_EQ(d->target.find(QStringLiteral("t1")) != nullptr, !longForm);
+    }
+}
+
+TEST(Jgs2003Sheet, ReadingsOffTheAxesStayInsideTheGraphs)
+{
+    // A rising record: the s axis runs 5..10 m, so the first readings lie
+    // below it; their marks are left out and the lines cut at the edge.
+    AppSettings settings;
+    settings.GraphLineCol = 13;
+    const TestRecord r = Typed(MethodJft, {{0, 3}, {10, 3.6f}, {20, 4.3f}, {30, 5.2f}, {40, 6}});
+    const auto d = draw(r, 1, settings);
+    const double left = 78, right = 178;
+    int inLog = 0;
+    for (const auto &l : d->target.lines) {
+        if (l.pen.color != 13)
+            continue;
+        for (double x : {l.x1, l.x2}) {
+            EXPECT_GE(x, left - kTol);
+            EXPECT_LE(x, right + kTol);
+        }
+        const bool levelGraph = l.y1 <= 121 + kTol && l.y2 <= 121 + kTol && l.y1 >= 71 - kTol;
+        const bool logGraph = l.y1 >= 139 - kTol && l.y1 <= 204 + kTol && l.y2 >= 139 - kTol && l.y2 <= 204 + kTol;
+        EXPECT_TRUE(levelGraph || logGraph) << l.y1 << " " << l.y2;
+        inLog += logGraph && !levelGraph ? 1 : 0;
+    }
+    EXPECT_GT(inLog, 0);
+    for (const auto *m : d->target.findAll(QStringLiteral("●"))) {
+        const bool inside = (m->centreY() >= 71 && m->centreY() <= 121) || (m->centreY() >= 139 && m->centreY() <= 204);
+        EXPECT_TRUE(inside) << m->centreY();
+    }
+    EXPECT_EQ(d->target.findAll(QStringLiteral("●")).size(), 5u + 2u) << "two readings at or above 5 m";
+}
