@@ -12,6 +12,8 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 
+#include <optional>
+
 namespace aquivo {
 
 namespace {
@@ -35,6 +37,18 @@ QPageSize::PageSizeId pageSizeOf(int code)
     case 15: return QPageSize::Quarto;
     default: return QPageSize::Custom;
     }
+}
+
+// The printer's paper-bin codes; nullopt leaves the printer's own choice.
+std::optional<QPrinter::PaperSource> paperSourceOf(int code)
+{
+    if (code >= 1 && code <= 11)
+        return QPrinter::PaperSource(code - 1); // Qt's sources follow the codes from "upper tray" on
+    if (code == 14)
+        return QPrinter::Cassette;
+    if (code == 15)
+        return QPrinter::FormSource;
+    return std::nullopt;
 }
 
 const QString kDocumentName = QStringLiteral("データシート");
@@ -64,6 +78,8 @@ PrinterJobSink::PrinterJobSink(const PrinterChoice &choice)
     if (size != QPageSize::Custom)
         m_printer->setPageSize(QPageSize(size));
     m_printer->setPageOrientation(choice.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (const auto source = paperSourceOf(choice.paperBin))
+        m_printer->setPaperSource(*source);
     m_printer->setCopyCount(std::clamp<int>(choice.copies, 1, 999));
 }
 
