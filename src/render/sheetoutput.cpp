@@ -73,6 +73,19 @@ PrinterJobSink::PrinterJobSink(const PrinterChoice &choice)
     if (info.isNull())
         info = printers.first();
     m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    apply(choice);
+}
+
+PrinterJobSink::PrinterJobSink(const PrinterChoice &choice, const QString &outputFile)
+    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setOutputFileName(outputFile);
+    apply(choice);
+}
+
+void PrinterJobSink::apply(const PrinterChoice &choice)
+{
     m_printer->setDocName(kDocumentName);
     const QPageSize::PageSizeId size = pageSizeOf(choice.paperSize);
     if (size != QPageSize::Custom)

@@ -33,6 +33,9 @@ class PrinterJobSink : public PageJobSink
 {
 public:
     explicit PrinterJobSink(const PrinterChoice &choice);
+    // Qt's own PDF printer writing each job to outputFile: the print path
+    // with the printer's margins, where no printer is installed.
+    PrinterJobSink(const PrinterChoice &choice, const QString &outputFile);
     ~PrinterJobSink() override;
 
     bool ready() const override;
@@ -41,6 +44,8 @@ public:
     SheetDrawResult printPage(const std::function<SheetDrawResult(DrawTarget &)> &draw) override;
 
 private:
+    void apply(const PrinterChoice &choice);
+
     std::unique_ptr<QPrinter> m_printer;
     QString m_reason;
 };

@@ -210,6 +210,33 @@ TEST(PrinterJobSink, NoPrinterIsReportedNotCrashedOn)
     EXPECT_FALSE(drew);
 }
 
+TEST(PrinterJobSink, APageThroughThePrintPath)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.pdf"));
+    PrinterChoice choice;
+    PrinterJobSink sink(choice, path);
+    ASSERT_TRUE(sink.ready());
+    const PaperGeometry paper = sink.paper();
+    EXPECT_NEAR(paper.paperWidth, 210, 0.5);
+    EXPECT_NEAR(paper.paperHeight, 297, 0.5);
+    EXPECT_LE(paper.printableWidth, paper.paperWidth);
+
+    const TestRecord r = loadAnalysed(QStringLiteral("jft30.jfe"));
+    const AppSettings settings;
+    const SheetLayout layout = LayoutSheet(r, StyleJgs2003);
+    SheetGraphScale scale;
+    const SheetDrawResult printed = sink.printPage([&](DrawTarget &t) {
+        return DrawSheetPage(t, r, settings, layout, PrintPageState(layout, settings, paper, 2), scale);
+    });
+    ASSERT_TRUE(printed.ok) << qPrintable(printed.reason);
+    EXPECT_EQ(pdfPages(path), 1) << "one job, one page";
+
+    // A landscape choice turns the paper.
+    choice.orientation = 2;
+    EXPECT_GT(PrinterJobSink(choice, path).paper().paperWidth, 290);
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
