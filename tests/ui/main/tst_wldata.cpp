@@ -782,3 +782,41 @@ TEST_F(WLdataTest, TypedValuesAreCommittedBeforeACommand)
     ASSERT_TRUE(ReadTestFile(back, path).ok);
     EXPECT_FLOAT_EQ(back.Level[9][0], 0.5f);
 }
+
+TEST_F(WLdataTest, AFullTableStopsAtItsLastReading)
+{
+    auto w = open();
+    prompter.openPaths.push_back(testData("sheet/jft500.jfe"));
+    w->OpenTest();
+    ASSERT_EQ(w->record().ReadingCount, 500);
+    QScrollBar *bar = w->scrollBar();
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_EQ(bar->maximum(), 499);
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(w->rowNumberBox(14)->text(), QStringLiteral("500"));
+    EXPECT_EQ(QApplication::focusWidget(), w->levelBox(w->readingWindow().current));
+
+    // Neither the arrow nor Enter goes past reading 500.
+    focus(w->levelBox(14));
+    press(Qt::Key_Down);
+    EXPECT_EQ(w->rowNumberBox(14)->text(), QStringLiteral("500"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(w->rowNumberBox(14)->text(), QStringLiteral("500"));
+    EXPECT_EQ(w->record().ReadingCount, 500);
+
+    // Insert is refused with a reason; after a delete it fits again.
+    QTest::mouseClick(w->insertButton(), Qt::LeftButton);
+    ASSERT_EQ(prompter.said.size(), 1);
+    EXPECT_EQ(prompter.said[0].title, QStringLiteral("挿入"));
+    EXPECT_EQ(w->record().ReadingCount, 500);
+    QTest::mouseClick(w->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(w->record().ReadingCount, 499);
+    EXPECT_TRUE(w->levelBox(14)->text().isEmpty());
+    focus(w->levelBox(10));
+    const float moved = w->record().ElapsedTime[std::size_t(w->readingWindow().currentReading())];
+    QTest::mouseClick(w->insertButton(), Qt::LeftButton);
+    EXPECT_EQ(w->record().ReadingCount, 500);
+    EXPECT_EQ(w->record().ElapsedTime[std::size_t(w->readingWindow().currentReading()) + 1], moved);
+    EXPECT_EQ(prompter.said.size(), 1);
+}
