@@ -79,6 +79,12 @@ void WLdata::resetToNewTest()
         Picture1->setGraph(ScreenGraph{});
     }
     RefreshRows();
+    {
+        // A new test shows its rows empty, the first one included.
+        FillGuard guard(this);
+        T0[0]->clear();
+        R0[0]->clear();
+    }
     m_record.ChangeFlag = 0;
 }
 

@@ -184,6 +184,8 @@ TEST_F(WLdataTest, StartsAsANewTestOfTheStoredMethod)
     EXPECT_FALSE(w->insertButton()->isEnabled());
     EXPECT_FALSE(w->scrollBar()->isEnabled());
     EXPECT_EQ(w->rowNumberBox(14)->text(), QStringLiteral("15"));
+    EXPECT_TRUE(w->timeBox(0)->text().isEmpty());
+    EXPECT_TRUE(w->levelBox(0)->text().isEmpty());
     EXPECT_TRUE(w->graphBox()->graph().readings.empty());
     EXPECT_EQ(w->mnuSave->toolTip(), QStringLiteral("[ファイル]-[上書保存]"));
 }
