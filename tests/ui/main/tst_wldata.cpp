@@ -467,6 +467,26 @@ TEST_F(WLdataTest, ExitAfterAskingWritesTheItemLists)
     EXPECT_EQ(LoadItemList(folder()).slots[0][0], QStringLiteral("ダム調査"));
 }
 
+TEST_F(WLdataTest, NamesTypedIntoASavedTestAreKeptAtExit)
+{
+    auto w = open();
+    enter(w->headerCombo(2), QStringLiteral("佐藤"));
+    prompter.savePaths.push_back(dir.filePath(QStringLiteral("saved.JFE")));
+    ASSERT_TRUE(w->SaveTestAs());
+    ASSERT_EQ(w->record().ChangeFlag, 0);
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(prompter.said.isEmpty());
+    EXPECT_EQ(LoadItemList(folder()).slots[2][0], QStringLiteral("佐藤"));
+}
+
+TEST_F(WLdataTest, ExitWithoutChangesLeavesAnUnchangedListAlone)
+{
+    auto w = open();
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(QFileInfo::exists(SettingsFilePath(folder())));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("JFTITEM.TXT"))));
+}
+
 TEST_F(WLdataTest, WorkedExampleGraphAndResults)
 {
     auto w = openWorked();
