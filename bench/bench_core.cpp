@@ -24,7 +24,6 @@ TestRecord longTest()
         const float scatter = (i % 7) * 0.001f;
         r.Level[i][0] = 9.0f * std::exp(-0.002f * float(i)) + scatter;
     }
-    r.ReadingCount = 500; // a full table has no zero time to end it
     ComputeDifferences(r);
     return r;
 }

@@ -53,7 +53,6 @@ void BM_EditAnalyseRedraw(benchmark::State &state)
         const int reading = 2 + (i++ % (kReadings - 1));
         StoreReadingLevel(r, reading, QString::number(r.Level[std::size_t(reading)][0] + 0.001, 'f', 4));
         ComputeDifferences(r);
-        CountFullTable(r);
         UpdateGraphScale(scale, r);
         const ScreenGraph g = BuildScreenGraph(scale, r);
         QPainter painter(&image);

@@ -122,10 +122,13 @@ void ComputeDifferences(TestRecord &rec)
     for (int r = 1; r <= maxData; ++r) {
         if (rec.ElapsedTime[r] == 0 && r != 1) {
             rec.ReadingCount = std::int16_t(r - 1);
-            break;
+            return;
         }
         rec.Level[r][1] = std::fabs(rec.RefPointDepth + rec.Level[r][0] - rec.EquilibriumLevel);
     }
+    // No zero time ends the table: every row is a reading, the last one typed
+    // into a full table included.
+    rec.ReadingCount = std::int16_t(maxData);
 }
 
 bool FitStraightLine(TestRecord &rec)

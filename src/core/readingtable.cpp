@@ -100,16 +100,6 @@ TableEditResult DeleteReading(TestRecord &rec, ReadingWindow &window, int r)
     return result;
 }
 
-void CountFullTable(TestRecord &rec)
-{
-    const int maxData = rec.maxData();
-    for (int r = 2; r <= maxData; ++r) {
-        if (rec.ElapsedTime[std::size_t(r)] == 0)
-            return;
-    }
-    rec.ReadingCount = std::int16_t(maxData);
-}
-
 QString ReadingTimeText(const TestRecord &rec, int reading)
 {
     if (reading < 1 || reading > rec.maxData())

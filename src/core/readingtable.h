@@ -56,11 +56,6 @@ TableEditResult InsertReading(TestRecord &record, int r);
 // shrinks by one while above 14.
 TableEditResult DeleteReading(TestRecord &record, ReadingWindow &window, int r);
 
-// The count of a table with no zero time after reading 1: every row is a
-// reading. The analysis leaves the count as it was in that case, which would
-// drop the last reading typed into a full table.
-void CountFullTable(TestRecord &record);
-
 // Texts of a reading row as the refresh shows them: a time of 0 is empty
 // except for reading 1; the level is empty beyond the reading count.
 QString ReadingTimeText(const TestRecord &record, int reading);

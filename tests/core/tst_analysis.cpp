@@ -102,6 +102,15 @@ TEST(Analysis, DifferencesAndReadingCount)
     ComputeDifferences(r);
     EXPECT_EQ(r.ReadingCount, 4);
 
+    // A full table has no zero time to end it: every row counts.
+    TestRecord full;
+    ResetToNewTest(full, 5);
+    full.ReadingCount = 4;
+    for (int i = 1; i <= 5; ++i)
+        full.ElapsedTime[i] = float((i - 1) * 10);
+    ComputeDifferences(full);
+    EXPECT_EQ(full.ReadingCount, 5);
+
     // An empty table counts its first row.
     TestRecord empty;
     ResetToNewTest(empty, 20);

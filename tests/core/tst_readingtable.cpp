@@ -83,7 +83,7 @@ TEST(ReadingTable, DeleteShrinksALongRange)
 TEST(ReadingTable, InsertIntoAFullTableIsRefused)
 {
     TestRecord r = withTimes({0, 10, 20, 30, 40}, 5);
-    CountFullTable(r);
+    ComputeDifferences(r);
     ASSERT_EQ(r.ReadingCount, 5);
     const TableEditResult result = InsertReading(r, 2);
     EXPECT_FALSE(result.ok);
@@ -95,22 +95,6 @@ TEST(ReadingTable, InsertIntoAFullTableIsRefused)
     ASSERT_TRUE(InsertReading(room, 1).ok);
     EXPECT_EQ(room.ReadingCount, 5);
     EXPECT_EQ(room.ElapsedTime[5], 30);
-}
-
-TEST(ReadingTable, AFullTableCountsEveryReading)
-{
-    // The analysis only recounts at a zero time; a table without one holds
-    // maxData readings.
-    TestRecord r = withTimes({0, 10, 20, 30}, 5);
-    ASSERT_EQ(r.ReadingCount, 4);
-    r.ElapsedTime[5] = 40;
-    ComputeDifferences(r);
-    CountFullTable(r);
-    EXPECT_EQ(r.ReadingCount, 5);
-
-    TestRecord partial = withTimes({0, 10, 20}, 5);
-    CountFullTable(partial);
-    EXPECT_EQ(partial.ReadingCount, 3);
 }
 
 TEST(ReadingWindow, ScrollStaysWithinRangeAndTable)

@@ -173,7 +173,6 @@ void WLdata::computeDifferences()
     if (m_record.AnalysisLock == 1)
         return;
     ComputeDifferences(m_record);
-    CountFullTable(m_record);
     UpdateGraphScale(m_scale, m_record);
     m_rows.followCount(m_record.ReadingCount);
     updateScrollBar();
