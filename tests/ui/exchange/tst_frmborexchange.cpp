@@ -23,18 +23,6 @@ using aquivo::test::FakePrompter;
 
 namespace {
 
-void ensureApplication()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tst_ui";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv); // lives for the whole test program
-}
-
 QByteArray readBytes(const QString &path)
 {
     QFile file(path);
@@ -63,8 +51,6 @@ TestRecord workedExample()
 class FrmBorExchangeTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ensureApplication(); }
-
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString iniPath() const { return ExchangeSettingsPath(dir.path()); }

@@ -37,18 +37,6 @@ using F = EntryField;
 
 namespace {
 
-void ensureApplication()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tst_ui";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv); // lives for the whole test program
-}
-
 QString testData(const char *name)
 {
     return QStringLiteral(AQUIVO_TEST_DATA "/") + QString::fromLatin1(name);
@@ -57,8 +45,6 @@ QString testData(const char *name)
 class WLdataTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ensureApplication(); }
-
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString folder() const { return dir.path() + QLatin1Char('/'); }

@@ -29,18 +29,6 @@ using aquivo::test::RecordingTarget;
 
 namespace {
 
-void ensureApplication()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tst_ui";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 TestRecord loadAnalysed(const char *name)
 {
     TestRecord r;
@@ -92,8 +80,6 @@ private:
 class DataSheetTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ensureApplication(); }
-
     void TearDown() override
     {
         delete sheet; // the preview is one per program: never leave one open
