@@ -1,6 +1,10 @@
 #include "cli.h"
 
+#include "core/analysis.h"
 #include "core/datafolder.h"
+#include "core/settings.h"
+#include "core/testfile.h"
+#include "core/testrecord.h"
 
 #include <QCoreApplication>
 
@@ -30,6 +34,55 @@ QString takeDataFolder(QStringList &args, bool *ok)
         }
     }
     return ResolveDataFolder(option, QCoreApplication::applicationDirPath());
+}
+
+Arguments parseArguments(const QStringList &args, const QList<QStringList> &valueOptions,
+                         const QStringList &flagOptions)
+{
+    Arguments parsed;
+    auto valueOption = [&](const QString &name) -> QString {
+        for (const QStringList &spellings : valueOptions) {
+            if (spellings.contains(name))
+                return spellings.constFirst();
+        }
+        return QString();
+    };
+    for (qsizetype i = 0; i < args.size() && parsed.error.isEmpty(); ++i) {
+        const QString &a = args.at(i);
+        const qsizetype eq = a.startsWith(QLatin1String("--")) ? a.indexOf(QLatin1Char('=')) : -1;
+        const QString name = eq > 0 ? a.left(eq) : a;
+        if (const QString key = valueOption(name); !key.isEmpty()) {
+            if (eq > 0)
+                parsed.values.insert(key, a.mid(eq + 1));
+            else if (i + 1 < args.size())
+                parsed.values.insert(key, args.at(++i));
+            else
+                parsed.error = QStringLiteral("%1 に値が指定されていません。").arg(a);
+        } else if (flagOptions.contains(a)) {
+            parsed.flags.insert(a);
+        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            parsed.error = QStringLiteral("不明なオプションです: %1").arg(a);
+        } else {
+            parsed.files << a;
+        }
+    }
+    return parsed;
+}
+
+bool loadTest(const QString &path, const AppSettings &settings, TestRecord &record, QString *version)
+{
+    record.TestMethod = settings.TestMethod;
+    ResetToNewTest(record, settings.MaxData);
+    const TestFileResult read = ReadTestFile(record, path);
+    if (!read.ok || read.version.isEmpty()) {
+        const QString reason = read.ok ? QStringLiteral("湧水圧試験ファイルではありません。") : read.error;
+        printErr(QStringLiteral("%1: %2").arg(path, reason));
+        return false;
+    }
+    if (version)
+        *version = read.version;
+    ComputeDifferences(record);
+    return true;
 }
 
 void printOut(const QString &line)

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
+
+namespace aquivo {
+struct AppSettings;
+struct TestRecord;
+}
 
 namespace aquivo::cli {
 
@@ -10,6 +17,27 @@ enum ExitCode { ExitOk = 0, ExitFileError = 1, ExitUsage = 2 };
 // The data folder from --data-dir (removed from args), AQUIVO_DATA_DIR or
 // the default; empty and an error printed when the option lacks a value.
 QString takeDataFolder(QStringList &args, bool *ok);
+
+// The arguments of a subcommand after --data-dir was taken out.
+struct Arguments
+{
+    QStringList files;
+    QHash<QString, QString> values; // by the first spelling of the option
+    QSet<QString> flags;
+    QString error; // a usage error, empty when the arguments are fine
+
+    QString value(const QString &option) const { return values.value(option); }
+};
+
+// Options are given as lists of spellings, such as {"-o", "--output"}.
+// A value option also takes the form --name=value.
+Arguments parseArguments(const QStringList &args, const QList<QStringList> &valueOptions,
+                         const QStringList &flagOptions = {});
+
+// Reads a test file into a record reset for the settings and runs the first
+// analysis step. On failure prints "path: reason" and returns false.
+bool loadTest(const QString &path, const AppSettings &settings, TestRecord &record,
+              QString *version = nullptr);
 
 // Writes a line to stdout / stderr in UTF-8.
 void printOut(const QString &line);

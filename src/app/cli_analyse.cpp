@@ -3,7 +3,6 @@
 #include "core/analysis.h"
 #include "core/numberformat.h"
 #include "core/settings.h"
-#include "core/testfile.h"
 #include "core/testrecord.h"
 
 #include <QJsonDocument>
@@ -63,39 +62,24 @@ int runAnalyse(QStringList args)
     const QString dataFolder = takeDataFolder(args, &ok);
     if (!ok)
         return ExitUsage;
-    bool json = false;
-    QStringList files;
-    for (const QString &a : std::as_const(args)) {
-        if (a == QLatin1String("--json")) {
-            json = true;
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            printErr(QStringLiteral("aquivo analyse: 不明なオプションです: %1").arg(a));
-            return ExitUsage;
-        } else {
-            files << a;
-        }
-    }
-    if (files.isEmpty()) {
+    const Arguments parsed = parseArguments(args, {}, {QStringLiteral("--json")});
+    if (!parsed.error.isEmpty() || parsed.files.isEmpty()) {
+        if (!parsed.error.isEmpty())
+            printErr(QStringLiteral("aquivo analyse: ") + parsed.error);
         printErr(QStringLiteral("使い方: aquivo analyse [--data-dir DIR] [--json] FILE..."));
         return ExitUsage;
     }
+    const bool json = parsed.flags.contains(QStringLiteral("--json"));
 
     const AppSettings settings = LoadSettings(dataFolder);
     int failures = 0;
-    for (const QString &path : std::as_const(files)) {
+    for (const QString &path : parsed.files) {
         TestRecord record;
-        record.TestMethod = settings.TestMethod;
-        ResetToNewTest(record, settings.MaxData);
-        const TestFileResult read = ReadTestFile(record, path);
-        if (!read.ok || read.version.isEmpty()) {
-            const QString reason = read.ok ? QStringLiteral("湧水圧試験ファイルではありません。") : read.error;
-            printErr(QStringLiteral("%1: %2").arg(path, reason));
+        Outcome outcome;
+        if (!loadTest(path, settings, record, &outcome.version)) {
             ++failures;
             continue;
         }
-        ComputeDifferences(record);
-        Outcome outcome;
-        outcome.version = read.version;
         outcome.analysable = FitStraightLine(record) && record.CalcPoint[0] != 0;
         printOut(json ? jsonLine(path, record, outcome) : readableLine(path, record, outcome));
     }

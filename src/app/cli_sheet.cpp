@@ -2,7 +2,6 @@
 
 #include "core/analysis.h"
 #include "core/settings.h"
-#include "core/testfile.h"
 #include "core/testrecord.h"
 #include "output/sheet/sheetgraphscale.h"
 #include "output/sheet/sheetlayout.h"
@@ -46,33 +45,22 @@ int runSheet(QStringList args)
     if (!ok)
         return ExitUsage;
 
-    QString input;
-    QString output;
-    QString styleName;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == QLatin1String("-o") || a == QLatin1String("--output") || a == QLatin1String("--style")) {
-            if (i + 1 >= args.size())
-                return usageError(QStringLiteral("%1 に値が指定されていません。").arg(a));
-            (a == QLatin1String("--style") ? styleName : output) = args.at(++i);
-        } else if (a.startsWith(QLatin1String("--style="))) {
-            styleName = a.mid(8);
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            return usageError(QStringLiteral("不明なオプションです: %1").arg(a));
-        } else if (input.isEmpty()) {
-            input = a;
-        } else {
-            return usageError(QStringLiteral("試験ファイルは一つだけ指定してください。"));
-        }
-    }
-    if (input.isEmpty())
+    const Arguments parsed = parseArguments(
+        args, {{QStringLiteral("-o"), QStringLiteral("--output")}, {QStringLiteral("--style")}});
+    if (!parsed.error.isEmpty())
+        return usageError(parsed.error);
+    if (parsed.files.isEmpty())
         return usageError(QStringLiteral("試験ファイルが指定されていません。"));
+    if (parsed.files.size() > 1)
+        return usageError(QStringLiteral("試験ファイルは一つだけ指定してください。"));
+    const QString input = parsed.files.constFirst();
+    const QString output = parsed.value(QStringLiteral("-o"));
     if (output.isEmpty())
         return usageError(QStringLiteral("出力するPDFファイルを -o で指定してください。"));
 
     const AppSettings settings = LoadSettings(dataFolder);
     int style = settings.DataSheet;
-    if (!styleName.isEmpty()) {
+    if (const QString styleName = parsed.value(QStringLiteral("--style")); !styleName.isEmpty()) {
         style = styleFromName(styleName);
         if (style < 0)
             return usageError(QStringLiteral("不明な様式です: %1 (jgs2003 を指定してください)").arg(styleName));
@@ -81,15 +69,8 @@ int runSheet(QStringList args)
         return usageError(SheetStyleUnavailableText(style));
 
     TestRecord record;
-    record.TestMethod = settings.TestMethod;
-    ResetToNewTest(record, settings.MaxData);
-    const TestFileResult read = ReadTestFile(record, input);
-    if (!read.ok || read.version.isEmpty()) {
-        const QString reason = read.ok ? QStringLiteral("湧水圧試験ファイルではありません。") : read.error;
-        printErr(QStringLiteral("%1: %2").arg(input, reason));
+    if (!loadTest(input, settings, record))
         return ExitFileError;
-    }
-    ComputeDifferences(record);
     FitStraightLine(record);
 
     const SheetLayout layout = LayoutSheet(record, style);

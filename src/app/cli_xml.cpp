@@ -2,7 +2,6 @@
 
 #include "core/analysis.h"
 #include "core/settings.h"
-#include "core/testfile.h"
 #include "core/testrecord.h"
 #include "exchange/exchangesettings.h"
 #include "exchange/exchangexml.h"
@@ -25,45 +24,25 @@ int runXml(QStringList args)
     if (!ok)
         return ExitUsage;
 
-    QString input;
-    QString output;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
-            if (i + 1 >= args.size()) {
-                printErr(QStringLiteral("aquivo xml: %1 に出力ファイルが指定されていません。").arg(a));
-                return ExitUsage;
-            }
-            output = args.at(++i);
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            printErr(QStringLiteral("aquivo xml: 不明なオプションです: %1").arg(a));
-            return ExitUsage;
-        } else if (input.isEmpty()) {
-            input = a;
-        } else {
+    const Arguments parsed = parseArguments(args, {{QStringLiteral("-o"), QStringLiteral("--output")}});
+    if (!parsed.error.isEmpty() || parsed.files.size() != 1) {
+        if (!parsed.error.isEmpty())
+            printErr(QStringLiteral("aquivo xml: ") + parsed.error);
+        else if (parsed.files.size() > 1)
             printErr(QStringLiteral("aquivo xml: 試験ファイルは一つだけ指定してください。"));
-            return ExitUsage;
-        }
-    }
-    if (input.isEmpty()) {
         printErr(QString::fromUtf16(kXmlUsage));
         return ExitUsage;
     }
+    const QString input = parsed.files.constFirst();
     // The name the exchange window proposes for a document of site 000, test 001.
+    QString output = parsed.value(QStringLiteral("-o"));
     if (output.isEmpty())
         output = QDir::current().filePath(QStringLiteral("TS000001.XML"));
 
     const AppSettings settings = LoadSettings(dataFolder);
     TestRecord record;
-    record.TestMethod = settings.TestMethod;
-    ResetToNewTest(record, settings.MaxData);
-    const TestFileResult read = ReadTestFile(record, input);
-    if (!read.ok || read.version.isEmpty()) {
-        const QString reason = read.ok ? QStringLiteral("湧水圧試験ファイルではありません。") : read.error;
-        printErr(QStringLiteral("%1: %2").arg(input, reason));
+    if (!loadTest(input, settings, record))
         return ExitFileError;
-    }
-    ComputeDifferences(record);
 
     ExchangeSettingsResult loaded;
     const ExchangeSettings exchange = LoadExchangeSettings(dataFolder, record.SiteNo, &loaded);
