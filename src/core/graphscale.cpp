@@ -118,11 +118,13 @@ ScreenGraph BuildScreenGraph(const GraphScale &scale, TestRecord &rec)
 
     if (axisOk) {
         // 1..9 × 10^n from the bottom decade up to the first value at the top.
+        // Compared in single precision, as the scale holds them: 0.1 as a
+        // double lies below 0.1 as a float and would lose the bottom line.
         bool done = false;
         for (double n = std::floor(logMin); !done && n < std::floor(logMin) + 40; ++n) {
             const double decade = std::pow(10.0, n);
             for (int i = 1; i <= 9; ++i) {
-                const double v = i * decade;
+                const float v = float(i * decade);
                 if (v >= scale.ScaleYMax) {
                     done = true;
                     break;

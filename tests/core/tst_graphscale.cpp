@@ -166,6 +166,24 @@ TEST(ScreenGraph, NewTestShowsTheEmptyGrid)
     EXPECT_TRUE(g.calcPoints.empty());
 }
 
+TEST(ScreenGraph, GridRunsFromTheBottomUpToTheTop)
+{
+    struct Case
+    {
+        float bottom;
+        float top;
+        std::size_t lines;
+    } cases[] = {{0.5f, 10, 14}, {0.1f, 10, 18}, {0.05f, 1, 14}, {1, 1.5f, 1}};
+    TestRecord r;
+    ResetToNewTest(r, DefaultMaxData);
+    for (const Case &c : cases) {
+        const ScreenGraph g = BuildScreenGraph(GraphScale{c.bottom, c.top, 100}, r);
+        ASSERT_EQ(g.gridY.size(), c.lines) << c.bottom << " to " << c.top;
+        // The first line lies on the bottom of the scale.
+        EXPECT_NEAR(g.gridY.front(), 0, 1e-3) << c.bottom;
+    }
+}
+
 TEST(ScreenGraph, WorkedExample)
 {
     TestRecord r = workedExample();
