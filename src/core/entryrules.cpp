@@ -35,18 +35,15 @@ std::optional<std::int16_t> AcceptRegressionPoints(const QString &text)
     return ReadInt16(text);
 }
 
-std::optional<std::array<std::int16_t, 2>> AcceptCalcPoint(const TestRecord &rec, int box, const QString &text)
+bool StoreCalcPoint(TestRecord &rec, int box, const QString &text)
 {
     if (box < 0 || box > 1 || text.isEmpty())
-        return std::nullopt;
+        return false;
     const double value = ReadNumber(text);
     if (!(value > -32768.5 && value < 32767.5))
-        return std::nullopt;
-    std::array<std::int16_t, 2> points = rec.CalcPoint;
-    points[std::size_t(box)] = ReadInt16(text);
-    if (points[0] < points[1] && points[0] > 0 && points[1] <= rec.ReadingCount)
-        return points;
-    return std::nullopt;
+        return false;
+    rec.CalcPoint[std::size_t(box)] = ReadInt16(text);
+    return rec.CalcPoint[0] < rec.CalcPoint[1] && rec.CalcPoint[0] > 0 && rec.CalcPoint[1] <= rec.ReadingCount;
 }
 
 bool CalcPointUnusable(const TestRecord &rec, int reading)

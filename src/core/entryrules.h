@@ -18,10 +18,12 @@ bool IsValidTestDate(const QString &text);
 // rounded to an integer.
 std::optional<std::int16_t> AcceptRegressionPoints(const QString &text);
 
-// The calculation points with box k (0 or 1) set to the typed number, when
-// the pair is a usable range: first below last, first above 0, last within
-// the readings. nullopt leaves the record as it was.
-std::optional<std::array<std::int16_t, 2>> AcceptCalcPoint(const TestRecord &record, int box, const QString &text);
+// Stores the number typed into calculation-point box k (0 or 1), so the
+// record holds what the box shows even while the other box is still being
+// changed. True when the pair is then a range the fit can use: first above
+// 0 and below last, last within the readings. An empty text, or a number
+// that does not fit 16 bits, stores nothing and gives false.
+bool StoreCalcPoint(TestRecord &record, int box, const QString &text);
 
 // True when the analysis cannot use the named reading: within the readings
 // and with a water-level difference of 0.

@@ -31,32 +31,43 @@ TEST(EntryRules, RegressionPointsFromThreeUp)
     for (const Case &c : cases) {
         const auto points = AcceptRegressionPoints(QString::fromLatin1(c.text));
         EXPECT_EQ(points.has_value(), c.accepted != 0) << c.text;
-        if (points)
+        if (points) {
             EXPECT_EQ(*points, c.accepted) << c.text;
+        }
     }
 }
 
-TEST(EntryRules, CalcPointsMustFormARangeWithinTheReadings)
+TEST(EntryRules, CalcPointsAreStoredAsTypedAndUsableOnlyAsARange)
 {
-    TestRecord r;
-    ResetToNewTest(r, DefaultMaxData);
-    r.ReadingCount = 9;
-    r.CalcPoint = {2, 5};
+    TestRecord base;
+    ResetToNewTest(base, DefaultMaxData);
+    base.ReadingCount = 9;
+    base.CalcPoint = {2, 5};
     struct Case
     {
         int box;
         const char *text;
-        bool accepted;
-    } cases[] = {{0, "3", true}, {0, "5", false}, {0, "0", false}, {0, "", false},
-                 {1, "9", true}, {1, "10", false}, {1, "2", false}, {1, "1", false}};
+        int first;
+        int last;
+        bool usable;
+    } cases[] = {{0, "3", 3, 5, true},      {0, "5", 5, 5, false},  {0, "6", 6, 5, false},
+                 {0, "0", 0, 5, false},     {0, "", 2, 5, false},   {0, "99999", 2, 5, false},
+                 {1, "9", 2, 9, true},      {1, "10", 2, 10, false}, {1, "2", 2, 2, false},
+                 {1, "6.5", 2, 6, true}};
     for (const Case &c : cases) {
-        const auto points = AcceptCalcPoint(r, c.box, QString::fromLatin1(c.text));
-        EXPECT_EQ(points.has_value(), c.accepted) << c.box << " " << c.text;
+        TestRecord r = base;
+        EXPECT_EQ(StoreCalcPoint(r, c.box, QString::fromLatin1(c.text)), c.usable) << c.box << " " << c.text;
+        EXPECT_EQ(r.CalcPoint[0], c.first) << c.box << " " << c.text;
+        EXPECT_EQ(r.CalcPoint[1], c.last) << c.box << " " << c.text;
     }
-    const auto points = AcceptCalcPoint(r, 1, QStringLiteral("7"));
-    ASSERT_TRUE(points);
-    EXPECT_EQ((*points)[0], 2);
-    EXPECT_EQ((*points)[1], 7);
+
+    // Moving the range past its old end: the first box is typed while the
+    // pair is not yet a range, and is not lost when the second completes it.
+    TestRecord r = base;
+    EXPECT_FALSE(StoreCalcPoint(r, 0, QStringLiteral("6")));
+    EXPECT_TRUE(StoreCalcPoint(r, 1, QStringLiteral("9")));
+    EXPECT_EQ(r.CalcPoint[0], 6);
+    EXPECT_EQ(r.CalcPoint[1], 9);
 }
 
 TEST(EntryRules, UnusableCalcPointIsOneWithoutDifference)

@@ -122,7 +122,9 @@ void WLdata::FillControls()
     TxbKten[0]->setText(FormatValue(int(r.CalcPoint[0]), u"0"));
     TxbKten[1]->setText(FormatValue(int(r.CalcPoint[1]), u"0"));
     ChkFunou->setChecked(r.CalcPoint[0] == 0);
-    setKtenLocked(r.AutoCalc == 1);
+    // Locked as the check boxes' own handling leaves them: by automatic
+    // calculation, and in the analysis-impossible state.
+    setKtenLocked(r.AutoCalc == 1 || r.CalcPoint[0] == 0);
     updateCaption();
     m_record.AnalysisLock = 0;
 }
@@ -262,10 +264,8 @@ void WLdata::onFieldEdited(EntryField field)
         if (r.AutoCalc == 1)
             return;
         const int box = field == F::Kten0 ? 0 : 1;
-        const auto points = AcceptCalcPoint(r, box, TxbKten[std::size_t(box)]->text());
-        if (!points)
+        if (!StoreCalcPoint(r, box, TxbKten[std::size_t(box)]->text()))
             return;
-        r.CalcPoint = *points;
         r.ChangeFlag = 1;
         if (ChkFunou->isChecked()) {
             // A usable range ends the analysis-impossible state.
@@ -681,6 +681,8 @@ void WLdata::onInsert()
             m_prompter->message(this, QStringLiteral("挿入"), result.error, Prompter::Icon::Warning);
         return;
     }
+    // The table changed: flagged so it is not lost unasked, and redrawn so
+    // k and the graph never show a table that is no longer there.
     m_record.ChangeFlag = 1;
     RefreshRows();
     DrawGraph();
@@ -693,6 +695,7 @@ void WLdata::onDelete()
     const TableEditResult result = DeleteReading(m_record, m_rows, m_rows.currentReading());
     if (!result.ok)
         return;
+    // Flagged and redrawn as for an insert.
     m_record.ChangeFlag = 1;
     RefreshRows();
     DrawGraph();

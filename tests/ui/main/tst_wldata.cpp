@@ -723,10 +723,24 @@ TEST_F(WLdataTest, ManualCalculationPointsAndTheImpossibleState)
     EXPECT_EQ(w->record().CalcPoint[1], 5);
     EXPECT_EQ(w->kBox()->text(), QStringLiteral("3.16E-6"));
 
-    // A range past the readings is not taken.
+    // A range past the readings is not fitted.
     last->selectAll();
     type(QStringLiteral("12"));
-    EXPECT_EQ(w->record().CalcPoint[1], 5);
+    EXPECT_EQ(w->record().CalcPoint[1], 12);
+    EXPECT_EQ(w->kBox()->text(), QStringLiteral("3.16E-6"));
+
+    // Moved forward: the first point is typed beyond the old last one and
+    // kept until the last point makes the pair a range again.
+    focus(first);
+    first->selectAll();
+    type(QStringLiteral("6"));
+    focus(last);
+    last->selectAll();
+    type(QStringLiteral("9"));
+    EXPECT_EQ(w->record().CalcPoint[0], 6);
+    EXPECT_EQ(w->record().CalcPoint[1], 9);
+    EXPECT_EQ(first->text(), QStringLiteral("6"));
+    EXPECT_NE(w->kBox()->text(), QStringLiteral("3.16E-6"));
 
     QTest::mouseClick(w->impossibleBox(), Qt::LeftButton);
     QApplication::processEvents();
@@ -735,6 +749,18 @@ TEST_F(WLdataTest, ManualCalculationPointsAndTheImpossibleState)
     EXPECT_TRUE(w->kBox()->text().isEmpty());
     EXPECT_FALSE(w->graphBox()->graph().hasLine);
     EXPECT_EQ(w->graphBox()->graph().readings.size(), 9u);
+
+    // Saved and opened again, the impossible state keeps its points locked.
+    const QString path = dir.filePath(QStringLiteral("impossible.JFE"));
+    prompter.savePaths.push_back(path);
+    ASSERT_TRUE(w->SaveTestAs());
+    w->NewTest();
+    prompter.openPaths.push_back(path);
+    w->OpenTest();
+    EXPECT_TRUE(w->impossibleBox()->isChecked());
+    EXPECT_FALSE(w->autoCalcBox()->isChecked());
+    EXPECT_TRUE(first->isReadOnly());
+    EXPECT_TRUE(last->isReadOnly());
 
     QTest::mouseClick(w->impossibleBox(), Qt::LeftButton);
     QApplication::processEvents();
