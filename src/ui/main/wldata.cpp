@@ -54,6 +54,7 @@ WLdata::WLdata(const QString &dataFolder, Prompter *prompter, QWidget *parent)
     : QMainWindow(parent), m_dataFolder(dataFolder)
 {
     setObjectName(QStringLiteral("WLdata"));
+    setWindowTitle(QStringLiteral("湧水圧による透水試験（ＪＦＴ）"));
     if (prompter) {
         m_prompter = prompter;
     } else {
@@ -445,9 +446,12 @@ QWidget *WLdata::buildMiddleColumn()
 
     auto *boundary = new QGridLayout;
     boundary->setHorizontalSpacing(4);
-    // The caption's spaces padded a fixed two-line box; in a layout they
-    // would only open a gap, so the run is dropped.
-    auto *boundaryCaption = label(QStringLiteral("試験区間端と帯水層境界の距           離").remove(QLatin1Char(' ')));
+    // The run of spaces breaks the caption before its last character: a
+    // two-line box as wide as the first line.
+    auto *boundaryCaption = label(QStringLiteral("試験区間端と帯水層境界の距           離"));
+    boundaryCaption->setWordWrap(true);
+    boundaryCaption->setFixedWidth(
+        boundaryCaption->fontMetrics().horizontalAdvance(QStringLiteral("試験区間端と帯水層境界の距")) + 4);
     boundary->addWidget(boundaryCaption, 0, 0, 1, 3);
     TxbKyoukai[0] = makeEdit(EntryField::Kyoukai0, true);
     TxbKyoukai[1] = makeEdit(EntryField::Kyoukai1, true);
