@@ -225,23 +225,36 @@ TEST(Jgs2003Sheet, SingleReadingGivesABlankForm)
 
 TEST(Jgs2003Sheet, NotAnalysableShowsTheSettingText)
 {
-    TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
-    r.CalcPoint = {0, 0};
-    FitStraightLine(r);
-    AppSettings settings;
-    settings.KaisekiFuno = QStringLiteral("解析不能");
-    settings.KaikiLineCol = 13;
-    const auto d = draw(r, 1, settings);
-    const RecordingTarget &t = d->target;
-    expectCentredAt(t.find(QStringLiteral("解析不能")), 162.25, 216.3 + 1.5 * 4.7);
-    EXPECT_EQ(t.find(QStringLiteral("-6")), nullptr);
-    EXPECT_EQ(t.find(QStringLiteral("×10")), nullptr);
-    EXPECT_EQ(t.find(QStringLiteral("120.0")), nullptr);
-    EXPECT_EQ(t.find(QStringLiteral("t1=")), nullptr);
-    EXPECT_NE(t.find(QStringLiteral("log(s1/s2)")), nullptr);
-    for (const auto &l : t.lines)
-        EXPECT_NE(l.pen.color, 13) << "no fitted line";
-    EXPECT_EQ(t.findAll(QStringLiteral("●")).size(), 18u) << "marks on both graphs";
+    // Marked as not analysable; or a fitted range whose analysis failed
+    // (no section length), which leaves the result texts empty.
+    enum Case { Marked, Failed };
+    for (Case c : {Marked, Failed}) {
+        TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
+        if (c == Marked) {
+            r.CalcPoint = {0, 0};
+        } else {
+            r.SectionDepth[1] = r.SectionDepth[0];
+        }
+        FitStraightLine(r);
+        if (c == Failed) {
+            ASSERT_NE(r.CalcPoint[0], 0);
+            ASSERT_TRUE(r.KMantissa.isEmpty());
+        }
+        AppSettings settings;
+        settings.KaisekiFuno = QStringLiteral("解析不能");
+        settings.KaikiLineCol = 13;
+        const auto d = draw(r, 1, settings);
+        const RecordingTarget &t = d->target;
+        expectCentredAt(t.find(QStringLiteral("解析不能")), 162.25, 216.3 + 1.5 * 4.7);
+        EXPECT_EQ(t.find(QStringLiteral("-6")), nullptr) << c;
+        EXPECT_EQ(t.find(QStringLiteral("×10")), nullptr) << c;
+        EXPECT_EQ(t.find(QStringLiteral("120.0")), nullptr) << c;
+        EXPECT_EQ(t.find(QStringLiteral("t1=")), nullptr) << c;
+        EXPECT_NE(t.find(QStringLiteral("log(s1/s2)")), nullptr) << c;
+        for (const auto &l : t.lines)
+            EXPECT_NE(l.pen.color, 13) << "no fitted line " << c;
+        EXPECT_EQ(t.findAll(QStringLiteral("●")).size(), 18u) << "marks on both graphs " << c;
+    }
 }
 
 TEST(Jgs2003Sheet, FittedLineStaysInsideTheGraph)
@@ -423,8 +436,10 @@ TEST(Jgs2003Sheet, ConstructionLabelsLongOrShort)
     };
     const Case cases[] = {
         {"worked_jft.jfe", {0, 0}, "t1="},
-        // s1 and s2 lie 5.6 mm apart: the long labels would overlap.
-        {"ns60.jfe", {0, 0}, "(45.0 , 3.445)"},
+        // t1 and t2 22.5 mm apart: the long form, however close s1 and s2 lie.
+        {"ns60.jfe", {0, 0}, "t1="},
+        // t1 and t2 only 12 mm apart.
+        {"jft29.jfe", {0, 0}, "(70.0 , 15.950)"},
         // A range from t = 0 starts on the left edge.
         {"worked_jft.jfe", {1, 4}, "(0.0 , "},
     };

@@ -83,6 +83,8 @@ void verticalGrid(const SheetContext &c, const Box &box)
     }
 }
 
+// Both time axes get one decimal when their step is below 1 s: with "0"
+// a short test's h ~ t axis would read 0, 1, 1, 2, 2 for 0 .. 2 s.
 void timeLabels(const SheetContext &c, const Box &box, double tMax, float divisions)
 {
     const int n = wholeDivisions(divisions);
@@ -288,11 +290,7 @@ FitMarks logGraph(const SheetContext &c, const JgsGraphStyle &style)
     const QString s2 = FormatValue(std::pow(10.0, marks.logS2), QStringView(style.sFormat));
     const double base = box.bottom - 0.5;
     c.font(fonts::pGothic(), 8);
-    // The long labels also need room between the two s rows: s1's value
-    // hangs below y1 and "s2=" stands on y2.
-    const double labelHeight = c.target.textHeight(s1);
-    const bool roomForS = std::fabs(y2 - y1) >= 2 * labelHeight + 0.5;
-    if (x1 - box.left > 8 && x2 - x1 > 15 && roomForS) {
+    if (x1 - box.left > 8 && x2 - x1 > 15) {
         c.printRightBottom(QStringLiteral("t1="), x1, base);
         c.printLeftBottom(t1, x1 + 0.5, base);
         c.printRightBottom(QStringLiteral("t2="), x2, base);
