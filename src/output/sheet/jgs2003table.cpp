@@ -122,16 +122,21 @@ void results(const SheetContext &c)
     c.printCentred(c.cell(3, 13), (x4 + x11 - 10) / 2, yg);
     c.font(fonts::mincho(), 9);
     c.printRightCentredV(c.cell(4, 13), x11 - 1, yg);
+    // A fitted range whose analysis failed (too few points, no section
+    // length) leaves the result texts empty: print no bare "×10" then, and
+    // say k could not be worked out.
     const bool fitted = c.fittedRangeExists();
+    const bool gradient = fitted && !r.GradientMantissa.isEmpty();
+    const bool k = fitted && !r.KMantissa.isEmpty();
     const QString times10 = QStringLiteral("×10");
-    powerOfTen(c, fitted ? r.GradientMantissa + times10 : QString(), fitted ? r.GradientExponent : QString(),
+    powerOfTen(c, gradient ? r.GradientMantissa + times10 : QString(), gradient ? r.GradientExponent : QString(),
                (x11 + x12) / 2 - 1, yg);
 
     c.autoFit(fonts::mincho(), c.cell(5, 13), 9, 3, 0.5, x13 - 10 - x12 - 2);
     c.printCentred(c.cell(5, 13), (x12 + x13 - 10) / 2, yg);
     c.font(fonts::mincho(), 9);
     c.printRightCentredV(c.cell(6, 13), x13 - 1, yg);
-    powerOfTen(c, fitted ? r.KMantissa + times10 : c.settings.KaisekiFuno, fitted ? r.KExponent : QString(),
+    powerOfTen(c, k ? r.KMantissa + times10 : c.settings.KaisekiFuno, k ? r.KExponent : QString(),
                (x13 + x10) / 2 - 1, yg);
 }
 
