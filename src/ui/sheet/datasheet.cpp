@@ -236,25 +236,28 @@ void DataSheet::savePdf()
 DataSheet *OpenDataSheet(TestRecord &record, const AppSettings &settings, Prompter &prompter, QWidget *parent,
                          PageJobSinkFactory sinks)
 {
-    if (DataSheet *open = openSheet()) {
-        open->showNormal();
-        open->raise();
-        open->activateWindow();
-        return open;
-    }
     // A fitted range needs readings to fit; a test marked as not
-    // analysable prints as a form at any count.
+    // analysable prints as a form at any count. This holds for an open
+    // preview too: it is not brought forward then.
     if (record.ReadingCount < 3 && record.CalcPoint[0] != 0)
         return nullptr;
-    if (!SheetStyleAvailable(settings.DataSheet)) {
-        prompter.message(parent, QStringLiteral("データシート"), SheetStyleUnavailableText(settings.DataSheet),
-                         Prompter::Icon::Information);
-        return nullptr;
-    }
 
-    auto *sheet = new DataSheet(record, settings, prompter, std::move(sinks), parent);
-    openSheet() = sheet;
-    sheet->show();
+    DataSheet *sheet = openSheet();
+    if (sheet) {
+        // Neither laid out nor drawn again.
+        sheet->showNormal();
+        sheet->raise();
+        sheet->activateWindow();
+    } else {
+        if (!SheetStyleAvailable(settings.DataSheet)) {
+            prompter.message(parent, QStringLiteral("データシート"), SheetStyleUnavailableText(settings.DataSheet),
+                             Prompter::Icon::Information);
+            return nullptr;
+        }
+        sheet = new DataSheet(record, settings, prompter, std::move(sinks), parent);
+        openSheet() = sheet;
+        sheet->show();
+    }
     if (settings.printer.paperSize != 9 || settings.printer.orientation != 1)
         prompter.message(sheet, kPrintTitle, QStringLiteral("用紙設定をしてください(Ａ４縦)。"),
                          Prompter::Icon::Information);

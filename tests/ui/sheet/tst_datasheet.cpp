@@ -164,9 +164,17 @@ TEST_F(DataSheetTest, WhenItOpens)
     ResetToNewTest(blank, 500);
     blank.CalcPoint = {0, 0};
     ASSERT_NE(open(blank), nullptr);
-    // Open already: brought to the front, not opened twice.
+    // Open already: brought to the front, not opened twice; the paper
+    // warning is given again, and too few readings still stop the command.
     DataSheet *again = OpenDataSheet(blank, settings, prompter, nullptr);
     EXPECT_EQ(again, sheet.data());
+    EXPECT_TRUE(prompter.said.isEmpty());
+    settings.printer.orientation = 2;
+    EXPECT_EQ(OpenDataSheet(blank, settings, prompter, nullptr), sheet.data());
+    ASSERT_EQ(prompter.said.size(), 1);
+    EXPECT_EQ(prompter.said[0].text, QStringLiteral("用紙設定をしてください(Ａ４縦)。"));
+    settings.printer.orientation = 1;
+    EXPECT_EQ(OpenDataSheet(r, settings, prompter, nullptr), nullptr);
     delete sheet;
 
     // The styles not drawn yet say so instead of drawing a wrong sheet.
