@@ -490,3 +490,18 @@ TEST(Jgs2003Sheet, ReadingsOffTheAxesStayInsideTheGraphs)
     }
     EXPECT_EQ(d->target.findAll(QStringLiteral("●")).size(), 5u + 2u) << "two readings at or above 5 m";
 }
+
+TEST(Jgs2003Sheet, TimeLabelsOfAShortTestKeepTheirDecimal)
+{
+    // 2 s in four steps: "0" would print 0, 1, 1, 2, 2 under both graphs.
+    const TestRecord r = Typed(MethodJft, {{0, 9}, {0.5f, 7}, {1, 5.5f}, {1.5f, 4.2f}, {2, 3.3f}});
+    const auto d = draw(r);
+    for (double top : {121.0 + 1, 204.0 + 1}) {
+        QStringList labels;
+        for (const auto &t : d->target.texts) {
+            if (std::fabs(t.top - top) < kTol)
+                labels << t.text;
+        }
+        EXPECT_EQ(labels, QStringList({"0.0", "0.5", "1.0", "1.5", "2.0"})) << top;
+    }
+}

@@ -268,8 +268,10 @@ FitMarks logGraph(const SheetContext &c, const JgsGraphStyle &style)
     marks.drawn = true;
     marks.t1 = r.ElapsedTime[r.CalcPoint[0]];
     marks.t2 = r.ElapsedTime[r.CalcPoint[1]];
-    marks.logS1 = a + b * marks.t1;
-    marks.logS2 = a + b * marks.t2;
+    // Single precision, as the analysis keeps them, so the printed s1 and
+    // s2 agree with the record's calculation points digit for digit.
+    marks.logS1 = r.Intercept + r.Slope * r.ElapsedTime[r.CalcPoint[0]];
+    marks.logS2 = r.Intercept + r.Slope * r.ElapsedTime[r.CalcPoint[1]];
 
     auto clampX = [&](double x) { return std::clamp(x, box.left, box.right); };
     auto clampY = [&](double y) { return std::clamp(y, box.top, box.bottom); };
