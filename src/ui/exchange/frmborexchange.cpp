@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -132,7 +133,7 @@ FrmBorExchange::FrmBorExchange(TestRecord &record, const QString &dataFolder, Pr
 void FrmBorExchange::build()
 {
     setWindowTitle(kCaption);
-    setFixedSize(px(7050), px(7365));
+    setFixedSize(px(7170), px(7365));
 
     for (const FieldPlace &p : kPlaces) {
         auto *edit = new QLineEdit(this);
@@ -332,13 +333,17 @@ bool FrmBorExchange::eventFilter(QObject *watched, QEvent *event)
         if (edit)
             QTimer::singleShot(0, edit, &QLineEdit::selectAll);
         break;
-    case QEvent::FocusOut:
-        if (edit) {
+    case QEvent::FocusOut: {
+        // A context menu or another window taking the focus is not a leave:
+        // the field is still being edited.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (edit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             const QString shown = FormatExchangeField(slot.index, edit->text());
             if (shown != edit->text())
                 edit->setText(shown);
         }
         break;
+    }
     default:
         break;
     }

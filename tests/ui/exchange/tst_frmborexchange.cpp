@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -84,6 +85,9 @@ TEST_F(FrmBorExchangeTest, OpensWithDefaultsAndTheSiteOfTheTest)
 {
     auto w = open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("データ交換用XMLファイル作成"));
+    // 7170 × 7365 twips; the buttons' row ends inside it.
+    EXPECT_EQ(w->size(), QSize(478, 491));
+    EXPECT_LE(w->cancelButton()->geometry().right(), w->width() - 8);
     for (int n = 0; n < ExchangeSettings::StoredTexts; ++n)
         EXPECT_TRUE(w->field(n)->text().isEmpty()) << n;
     EXPECT_EQ(w->field(ExSiteName)->text(), record.SiteNo);
@@ -179,6 +183,19 @@ TEST_F(FrmBorExchangeTest, FieldsReformatWhenLeftAndSelectWhenEntered)
         press(Qt::Key_Return);
         EXPECT_EQ(edit->text(), c.shown) << "field " << c.field;
     }
+
+    // Another window or a context menu taking the focus is no leave.
+    QLineEdit *seconds = w->field(ExLatitudeSec);
+    seconds->setFocus();
+    QApplication::processEvents();
+    seconds->setText(QStringLiteral("7.25"));
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent away(QEvent::FocusOut, reason);
+        QApplication::sendEvent(seconds, &away);
+        EXPECT_EQ(seconds->text(), QStringLiteral("7.25")) << "reason " << reason;
+    }
+    press(Qt::Key_Return);
+    EXPECT_EQ(seconds->text(), QStringLiteral("7.2500"));
 
     // Receiving the focus selects the whole text, by key or by mouse.
     w->field(ExCompany)->setText(QStringLiteral("株式会社アクア地質"));
