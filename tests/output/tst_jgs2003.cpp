@@ -159,8 +159,9 @@ TEST(Jgs2003Sheet, StrikeThroughOfEachMethod)
         r.EquilibriumTiming = c.timing;
         const auto d = draw(r);
         EXPECT_TRUE(hasStrike(d->target, c.from, c.to, c.yc, 4)) << c.file << " " << c.packerType;
-        if (c.to2 > 0)
+        if (c.to2 > 0) {
             EXPECT_TRUE(hasStrike(d->target, c.from2, c.to2, c.yc2, 4)) << c.file << " " << c.timing;
+        }
     }
 }
 
