@@ -128,17 +128,19 @@ bool ItemReader::readText(QString *out)
     return true;
 }
 
+bool ItemReader::numberText(QString *out)
+{
+    bool quoted = false;
+    if (!nextRaw(out, &quoted))
+        return false;
+    // An empty item reads as 0; anything else must start with a number.
+    return out->trimmed().isEmpty() || hasLeadingNumber(*out);
+}
+
 bool ItemReader::readNumber(double *out)
 {
     QString raw;
-    bool quoted = false;
-    if (!nextRaw(&raw, &quoted))
-        return false;
-    if (raw.trimmed().isEmpty()) {
-        *out = 0;
-        return true;
-    }
-    if (!hasLeadingNumber(raw))
+    if (!numberText(&raw))
         return false;
     *out = ReadNumber(raw);
     return true;
@@ -156,14 +158,7 @@ bool ItemReader::readFloat(float *out)
 bool ItemReader::readInt16(std::int16_t *out)
 {
     QString raw;
-    bool quoted = false;
-    if (!nextRaw(&raw, &quoted))
-        return false;
-    if (raw.trimmed().isEmpty()) {
-        *out = 0;
-        return true;
-    }
-    if (!hasLeadingNumber(raw))
+    if (!numberText(&raw))
         return false;
     *out = ReadInt16(raw);
     return true;

@@ -28,6 +28,7 @@ public:
 
 private:
     bool nextRaw(QString *out, bool *quoted);
+    bool numberText(QString *out);
     QString m_text;
     qsizetype m_pos = 0;
     // Line counting resumes where it stopped, since items only move forward.
