@@ -2,6 +2,7 @@
 
 #include "analysis.h"
 #include "numberformat.h"
+#include "segmentclip.h"
 #include "testrecord.h"
 
 #include <cmath>
@@ -44,27 +45,6 @@ float timeAxisEnd(double t)
     // 6 to 9, and an exact power of ten, which counts as 10 of the decade
     // below: the axis ends at the reading.
     return float(p * factor);
-}
-
-// Cuts the line from (0, y0) to (300, y1) to the box; false when it misses.
-bool clipLine(double y0, double y1, ScreenGraph::Point *from, ScreenGraph::Point *to)
-{
-    const double size = ScreenGraph::Size;
-    if ((y0 < 0 && y1 < 0) || (y0 > size && y1 > size))
-        return false;
-    const auto xAt = [&](double y) { return (y - y0) * size / (y1 - y0); };
-    double xa = 0, ya = y0, xb = size, yb = y1;
-    if (ya < 0 || ya > size) {
-        ya = ya < 0 ? 0 : size;
-        xa = xAt(ya);
-    }
-    if (yb < 0 || yb > size) {
-        yb = yb < 0 ? 0 : size;
-        xb = xAt(yb);
-    }
-    *from = {float(xa), float(ya)};
-    *to = {float(xb), float(yb)};
-    return true;
 }
 
 } // namespace
@@ -157,7 +137,12 @@ ScreenGraph BuildScreenGraph(const GraphScale &scale, TestRecord &rec)
         if (axisOk && rec.Slope != 0) {
             const double y0 = yOf(rec.Intercept);
             const double y1 = yOf(double(rec.Intercept) + double(rec.Slope) * scale.ScaleXMax);
-            g.hasLine = clipLine(y0, y1, &g.lineFrom, &g.lineTo);
+            const double size = ScreenGraph::Size;
+            if (const auto line = ClipSegment({0, y0, size, y1}, 0, 0, size, size)) {
+                g.hasLine = true;
+                g.lineFrom = {float(line->x1), float(line->y1)};
+                g.lineTo = {float(line->x2), float(line->y2)};
+            }
             for (int k = 0; k < 2; ++k) {
                 const int r = rec.CalcPoint[k];
                 if (r < 1 || r > rec.maxData())

@@ -1,6 +1,7 @@
 #include "jgs2003.h"
 
 #include "core/numberformat.h"
+#include "core/segmentclip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,42 +26,9 @@ struct Box
     }
 };
 
-struct Segment
-{
-    double x1, y1, x2, y2;
-};
-
-// Cuts a segment to the box, so a reading off the axes (a time going
-// back, an s below the bottom) never draws across the rest of the sheet.
-std::optional<Segment> clip(Segment s, const Box &b)
-{
-    const double dx = s.x2 - s.x1;
-    const double dy = s.y2 - s.y1;
-    double u0 = 0, u1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {s.x1 - b.left, b.right - s.x1, s.y1 - b.top, b.bottom - s.y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < -1e-9)
-                return std::nullopt;
-            continue;
-        }
-        const double u = q[i] / p[i];
-        if (p[i] < 0)
-            u0 = std::max(u0, u);
-        else
-            u1 = std::min(u1, u);
-    }
-    if (!std::isfinite(u0) || !std::isfinite(u1) || u0 > u1)
-        return std::nullopt;
-    return Segment{s.x1 + u0 * dx, s.y1 + u0 * dy, s.x1 + u1 * dx, s.y1 + u1 * dy};
-}
-
 void clippedLine(const SheetContext &c, const Box &box, double x1, double y1, double x2, double y2, int color)
 {
-    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
-        return;
-    if (const auto s = clip({x1, y1, x2, y2}, box))
+    if (const auto s = ClipSegment({x1, y1, x2, y2}, box.left, box.top, box.right, box.bottom))
         c.target.line(s->x1, s->y1, s->x2, s->y2, color);
 }
 
