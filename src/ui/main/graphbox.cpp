@@ -1,7 +1,8 @@
 #include "graphbox.h"
 
+#include "output/drawtarget.h"
+
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -14,16 +15,10 @@ namespace {
 constexpr qreal kNominalInches = 3000.0 / 1440.0;
 constexpr qreal kMarkPoints = 4.5;
 
-// The sixteen-colour palette of colour indexes 0..15.
 QColor graphColor(int index)
 {
-    static const QRgb colours[16] = {
-        qRgb(0, 0, 0),       qRgb(0, 0, 128),     qRgb(0, 128, 0),     qRgb(0, 128, 128),
-        qRgb(128, 0, 0),     qRgb(128, 0, 128),   qRgb(128, 128, 0),   qRgb(192, 192, 192),
-        qRgb(128, 128, 128), qRgb(0, 0, 255),     qRgb(0, 255, 0),     qRgb(0, 255, 255),
-        qRgb(255, 0, 0),     qRgb(255, 0, 255),   qRgb(255, 255, 0),   qRgb(255, 255, 255),
-    };
-    return QColor(colours[std::clamp(index, 0, 15)]);
+    const PaletteRgb c = PaletteColor(index);
+    return QColor(c.r, c.g, c.b);
 }
 
 } // namespace
