@@ -56,6 +56,21 @@ bool finiteFloat(double v)
     return std::isfinite(float(v)) && float(v) != 0;
 }
 
+// The time axis that ends at or past t; the given defaults when t has no
+// logarithm or the end would not hold in a float.
+void setTimeAxis(double t, float &max, float &divisions, float defaultMax, float defaultDivisions)
+{
+    max = defaultMax;
+    divisions = defaultDivisions;
+    if (!positive(t))
+        return;
+    const NiceTimeAxis axis = NiceTimeMaximum(t);
+    if (finiteFloat(axis.max)) {
+        max = float(axis.max);
+        divisions = float(axis.divisions);
+    }
+}
+
 void scaleLevelAxis(const TestRecord &r, int n, SheetGraphScale &scale)
 {
     double hMax = 0, hMin = 0;
@@ -172,6 +187,8 @@ void ScaleSheetGraphs(const TestRecord &r, SheetGraphScale &scale)
 
     const double s1 = s(1);
     const double sLast = s(last);
+    scale.sTop = defaults.sTop;
+    scale.sBottom = defaults.sBottom;
     if (positive(s1) && positive(sLast)) {
         const LogAxisEnd top = topFrom(s1);
         const LogAxisEnd bottom = bottomFrom(sLast);
@@ -181,24 +198,10 @@ void ScaleSheetGraphs(const TestRecord &r, SheetGraphScale &scale)
         if (finiteFloat(topValue) && finiteFloat(bottom.value)) {
             scale.sTop = float(topValue);
             scale.sBottom = float(bottom.value);
-        } else {
-            scale.sTop = defaults.sTop;
-            scale.sBottom = defaults.sBottom;
         }
-    } else {
-        scale.sTop = defaults.sTop;
-        scale.sBottom = defaults.sBottom;
     }
 
-    const double tLast = t(last);
-    const NiceTimeAxis logAxis = positive(tLast) ? NiceTimeMaximum(tLast) : NiceTimeAxis{};
-    if (logAxis.divisions > 0 && finiteFloat(logAxis.max)) {
-        scale.logTimeMax = float(logAxis.max);
-        scale.logTimeDivisions = float(logAxis.divisions);
-    } else {
-        scale.logTimeMax = defaults.logTimeMax;
-        scale.logTimeDivisions = defaults.logTimeDivisions;
-    }
+    setTimeAxis(t(last), scale.logTimeMax, scale.logTimeDivisions, defaults.logTimeMax, defaults.logTimeDivisions);
 
     // Later readings join while they stay inside the axes.
     for (int i = last + 1; i <= n; ++i) {
@@ -208,15 +211,8 @@ void ScaleSheetGraphs(const TestRecord &r, SheetGraphScale &scale)
     }
     scale.lastLogIndex = std::int16_t(last);
 
-    const double tEnd = t(n);
-    const NiceTimeAxis levelAxis = positive(tEnd) ? NiceTimeMaximum(tEnd) : NiceTimeAxis{};
-    if (levelAxis.divisions > 0 && finiteFloat(levelAxis.max)) {
-        scale.levelTimeMax = float(levelAxis.max);
-        scale.levelTimeDivisions = float(levelAxis.divisions);
-    } else {
-        scale.levelTimeMax = defaults.levelTimeMax;
-        scale.levelTimeDivisions = defaults.levelTimeDivisions;
-    }
+    setTimeAxis(t(n), scale.levelTimeMax, scale.levelTimeDivisions, defaults.levelTimeMax,
+                defaults.levelTimeDivisions);
 
     scaleLevelAxis(r, n, scale);
 }
