@@ -20,16 +20,6 @@ float timeAt(const TestRecord &r, int row)
     return r.ElapsedTime[std::size_t(row)];
 }
 
-QString f(float value, const char16_t *pattern)
-{
-    return FormatValue(value, QStringView(pattern));
-}
-
-QString fd(double value, const char16_t *pattern)
-{
-    return FormatValue(value, QStringView(pattern));
-}
-
 void writeTitle(XmlLines &x, const TestRecord &r, const ExchangeSettings &s, bool nonSteady)
 {
     const auto &t = s.texts;
@@ -80,8 +70,8 @@ void writeTitle(XmlLines &x, const TestRecord &r, const ExchangeSettings &s, boo
         }
         x.close(3, QStringLiteral("ローカル座標"));
     }
-    x.value(3, QStringLiteral("上端深度"), f(r.SectionDepth[0], u"0.00"));
-    x.value(3, QStringLiteral("下端深度"), f(r.SectionDepth[1], u"0.00"));
+    x.value(3, QStringLiteral("上端深度"), FormatValue(r.SectionDepth[0], u"0.00"));
+    x.value(3, QStringLiteral("下端深度"), FormatValue(r.SectionDepth[1], u"0.00"));
     x.close(2, QStringLiteral("位置情報"));
     x.close(1, QStringLiteral("標題情報"));
 }
@@ -91,21 +81,21 @@ void writeNonSteadyConditions(XmlLines &x, const TestRecord &r, const ExchangeSe
     x.open(3, QStringLiteral("直線勾配法_試験条件"));
     x.value(4, QStringLiteral("直線勾配法_試験方法"), FormatValue(r.PackerType + 1, u"0"));
     x.open(4, QStringLiteral("直線勾配法_試験区間"));
-    x.value(5, QStringLiteral("直線勾配法_上端深度"), f(r.SectionDepth[0], u"0.00"));
-    x.value(5, QStringLiteral("直線勾配法_下端深度"), f(r.SectionDepth[1], u"0.00"));
+    x.value(5, QStringLiteral("直線勾配法_上端深度"), FormatValue(r.SectionDepth[0], u"0.00"));
+    x.value(5, QStringLiteral("直線勾配法_下端深度"), FormatValue(r.SectionDepth[1], u"0.00"));
     x.close(4, QStringLiteral("直線勾配法_試験区間"));
-    x.value(4, QStringLiteral("直線勾配法_試験区間の長さ"), f(std::fabs(r.SectionDepth[1] - r.SectionDepth[0]), u"0.00"));
+    x.value(4, QStringLiteral("直線勾配法_試験区間の長さ"), FormatValue(std::fabs(r.SectionDepth[1] - r.SectionDepth[0]), u"0.00"));
     x.value(4, QStringLiteral("直線勾配法_平衡水位測定"), FormatValue(r.EquilibriumTiming + 1, u"0"));
-    x.value(4, QStringLiteral("直線勾配法_平衡水位"), f(r.EquilibriumLevel, u"0.000"));
-    x.value(4, QStringLiteral("直線勾配法_試験開始水位差"), f(std::fabs(r.RefPointDepth - r.EquilibriumLevel), u"0.000"));
+    x.value(4, QStringLiteral("直線勾配法_平衡水位"), FormatValue(r.EquilibriumLevel, u"0.000"));
+    x.value(4, QStringLiteral("直線勾配法_試験開始水位差"), FormatValue(std::fabs(r.RefPointDepth - r.EquilibriumLevel), u"0.000"));
     x.value(4, QStringLiteral("直線勾配法_天候"), r.Weather);
-    x.value(4, QStringLiteral("直線勾配法_管口の高さ"), f(r.GaugeDepth, u"0.00"));
+    x.value(4, QStringLiteral("直線勾配法_管口の高さ"), FormatValue(r.GaugeDepth, u"0.00"));
     x.value(4, QStringLiteral("直線勾配法_上部離隔長L1"), r.BoundaryDistance[0]);
     // The document type names the lower distance 上部 as well.
     x.value(4, QStringLiteral("直線勾配法_上部離隔長L2"), r.BoundaryDistance[1]);
-    x.value(4, QStringLiteral("直線勾配法_試験区間の孔径"), f(r.HoleDiameter, u"0.000"));
-    x.value(4, QStringLiteral("直線勾配法_測定パイプ内径"), f(r.PipeDiameter, u"0.000"));
-    x.value(4, QStringLiteral("直線勾配法_等価内径"), f(r.EquivDiameter, u"0.000"));
+    x.value(4, QStringLiteral("直線勾配法_試験区間の孔径"), FormatValue(r.HoleDiameter, u"0.000"));
+    x.value(4, QStringLiteral("直線勾配法_測定パイプ内径"), FormatValue(r.PipeDiameter, u"0.000"));
+    x.value(4, QStringLiteral("直線勾配法_等価内径"), FormatValue(r.EquivDiameter, u"0.000"));
     x.close(3, QStringLiteral("直線勾配法_試験条件"));
     if (!s.texts[ExSketchFile].isEmpty())
         x.value(3, QStringLiteral("直線勾配法_試験方法スケッチ"), s.texts[ExSketchFile]);
@@ -115,31 +105,31 @@ void writeJftConditions(XmlLines &x, const TestRecord &r)
 {
     x.open(3, QStringLiteral("直線勾配法_試験条件"));
     x.open(4, QStringLiteral("直線勾配法_試験区間"));
-    x.value(5, QStringLiteral("直線勾配法_試験区間_上端深度"), f(r.SectionDepth[0], u"0.00"));
-    x.value(5, QStringLiteral("直線勾配法_試験区間_下端深度"), f(r.SectionDepth[1], u"0.00"));
+    x.value(5, QStringLiteral("直線勾配法_試験区間_上端深度"), FormatValue(r.SectionDepth[0], u"0.00"));
+    x.value(5, QStringLiteral("直線勾配法_試験区間_下端深度"), FormatValue(r.SectionDepth[1], u"0.00"));
     x.close(4, QStringLiteral("直線勾配法_試験区間"));
-    x.value(4, QStringLiteral("直線勾配法_試験区間の長さ"), f(std::fabs(r.SectionDepth[1] - r.SectionDepth[0]), u"0.00"));
+    x.value(4, QStringLiteral("直線勾配法_試験区間の長さ"), FormatValue(std::fabs(r.SectionDepth[1] - r.SectionDepth[0]), u"0.00"));
     x.value(4, QStringLiteral("直線勾配法_試験区間の地質状況"), r.Geology);
-    x.value(4, QStringLiteral("直線勾配法_孔内水位"), f(r.BoreholeLevel, u"0.00"));
-    x.value(4, QStringLiteral("直線勾配法_試験区間内の平衡水位"), f(r.EquilibriumLevel, u"0.00"));
-    x.value(4, QStringLiteral("直線勾配法_水位測定管の有効内径"), f(r.EquivDiameter, u"0.000"));
-    x.value(4, QStringLiteral("直線勾配法_試験開始水位差"), f(std::fabs(r.RefPointDepth - r.EquilibriumLevel), u"0.000"));
+    x.value(4, QStringLiteral("直線勾配法_孔内水位"), FormatValue(r.BoreholeLevel, u"0.00"));
+    x.value(4, QStringLiteral("直線勾配法_試験区間内の平衡水位"), FormatValue(r.EquilibriumLevel, u"0.00"));
+    x.value(4, QStringLiteral("直線勾配法_水位測定管の有効内径"), FormatValue(r.EquivDiameter, u"0.000"));
+    x.value(4, QStringLiteral("直線勾配法_試験開始水位差"), FormatValue(std::fabs(r.RefPointDepth - r.EquilibriumLevel), u"0.000"));
     x.value(4, QStringLiteral("直線勾配法_天候"), r.Weather);
-    x.value(4, QStringLiteral("直線勾配法_試験区間の孔径"), f(r.HoleDiameter, u"0.000"));
+    x.value(4, QStringLiteral("直線勾配法_試験区間の孔径"), FormatValue(r.HoleDiameter, u"0.000"));
     x.value(4, QStringLiteral("直線勾配法_パッカーの種類"), FormatValue(r.PackerType + 1, u"0"));
     x.open(4, QStringLiteral("直線勾配法_上部パッカーの設置"));
-    x.value(5, QStringLiteral("直線勾配法_上部パッカーの設置_上端深度"), f(r.PackerDepth[0], u"0.00"));
-    x.value(5, QStringLiteral("直線勾配法_上部パッカーの設置_下端深度"), f(r.PackerDepth[1], u"0.00"));
+    x.value(5, QStringLiteral("直線勾配法_上部パッカーの設置_上端深度"), FormatValue(r.PackerDepth[0], u"0.00"));
+    x.value(5, QStringLiteral("直線勾配法_上部パッカーの設置_下端深度"), FormatValue(r.PackerDepth[1], u"0.00"));
     x.close(4, QStringLiteral("直線勾配法_上部パッカーの設置"));
     // Written for a single packer too.
     x.open(4, QStringLiteral("直線勾配法_下部パッカーの設置"));
-    x.value(5, QStringLiteral("直線勾配法_下部パッカーの設置_上端深度"), f(r.PackerDepth[2], u"0.00"));
-    x.value(5, QStringLiteral("直線勾配法_下部パッカーの設置_下端深度"), f(r.PackerDepth[3], u"0.00"));
+    x.value(5, QStringLiteral("直線勾配法_下部パッカーの設置_上端深度"), FormatValue(r.PackerDepth[2], u"0.00"));
+    x.value(5, QStringLiteral("直線勾配法_下部パッカーの設置_下端深度"), FormatValue(r.PackerDepth[3], u"0.00"));
     x.close(4, QStringLiteral("直線勾配法_下部パッカーの設置"));
-    x.value(4, QStringLiteral("直線勾配法_トリップバルブの設置深さ"), f(r.RefPointDepth, u"0.00"));
+    x.value(4, QStringLiteral("直線勾配法_トリップバルブの設置深さ"), FormatValue(r.RefPointDepth, u"0.00"));
     // A gauge depth of 0 means no gauge was given.
     x.value(4, QStringLiteral("直線勾配法_水圧計の設置深さGLm"),
-            r.GaugeDepth == 0 ? QString() : f(r.GaugeDepth, u"0.00"));
+            r.GaugeDepth == 0 ? QString() : FormatValue(r.GaugeDepth, u"0.00"));
     x.close(3, QStringLiteral("直線勾配法_試験条件"));
 }
 
@@ -148,9 +138,9 @@ void writeReadings(XmlLines &x, const TestRecord &r)
     const int count = std::min<int>(r.ReadingCount, r.maxData());
     for (int i = 1; i <= count; ++i) {
         x.open(3, QStringLiteral("直線勾配法_試験記録"));
-        x.value(4, QStringLiteral("直線勾配法_経過時間"), f(r.ElapsedTime[i], u"0.00"));
-        x.value(4, QStringLiteral("直線勾配法_水位測定管内水位"), f(r.RefPointDepth + r.Level[i][0], u"0.000"));
-        x.value(4, QStringLiteral("直線勾配法_水位差"), f(r.Level[i][1], u"0.000"));
+        x.value(4, QStringLiteral("直線勾配法_経過時間"), FormatValue(r.ElapsedTime[i], u"0.00"));
+        x.value(4, QStringLiteral("直線勾配法_水位測定管内水位"), FormatValue(r.RefPointDepth + r.Level[i][0], u"0.000"));
+        x.value(4, QStringLiteral("直線勾配法_水位差"), FormatValue(r.Level[i][1], u"0.000"));
         x.close(3, QStringLiteral("直線勾配法_試験記録"));
     }
 }
@@ -161,10 +151,10 @@ void writeResults(XmlLines &x, const TestRecord &r, bool nonSteady)
     const double s1 = std::pow(10.0, double(p.logS1));
     const double s2 = std::pow(10.0, double(p.logS2));
     x.open(3, QStringLiteral("直線勾配法_試験結果"));
-    x.value(4, nonSteady ? QStringLiteral("t1") : QStringLiteral("直線上の点座標t1"), f(p.t1, u"0.0"));
-    x.value(4, nonSteady ? QStringLiteral("t2") : QStringLiteral("直線上の点座標t2"), f(p.t2, u"0.0"));
-    x.value(4, nonSteady ? QStringLiteral("s1") : QStringLiteral("直線上の点座標s1"), fd(s1, u"0.000"));
-    x.value(4, nonSteady ? QStringLiteral("s2") : QStringLiteral("直線上の点座標s2"), fd(s2, u"0.000"));
+    x.value(4, nonSteady ? QStringLiteral("t1") : QStringLiteral("直線上の点座標t1"), FormatValue(p.t1, u"0.0"));
+    x.value(4, nonSteady ? QStringLiteral("t2") : QStringLiteral("直線上の点座標t2"), FormatValue(p.t2, u"0.0"));
+    x.value(4, nonSteady ? QStringLiteral("s1") : QStringLiteral("直線上の点座標s1"), FormatValue(s1, u"0.000"));
+    x.value(4, nonSteady ? QStringLiteral("s2") : QStringLiteral("直線上の点座標s2"), FormatValue(s2, u"0.000"));
     x.value(4, nonSteady ? QStringLiteral("直線勾配法_直線勾配") : QStringLiteral("直線勾配"), r.GradientText);
     x.value(4, QStringLiteral("直線勾配法_透水係数"), r.KText);
     x.close(3, QStringLiteral("直線勾配法_試験結果"));
