@@ -212,26 +212,14 @@ FitMarks logGraph(const SheetContext &c, const JgsGraphStyle &style)
     if (!c.fitUsable())
         return marks;
 
-    // The fitted line over the part of 0..logTimeMax where it lies between
-    // the axis ends; a flat or rising fit is cut the same way.
+    // The fitted line from 0 to logTimeMax, cut at the axis ends; a flat
+    // or rising fit is cut the same way.
     const double a = r.Intercept;
     const double b = r.Slope;
-    double tFrom = 0, tTo = sc.logTimeMax;
-    if (b == 0) {
-        if (a < lb || a > lt)
-            tTo = -1;
-    } else {
-        const double tTop = (lt - a) / b;
-        const double tBottom = (lb - a) / b;
-        tFrom = std::max(tFrom, std::min(tTop, tBottom));
-        tTo = std::min(tTo, std::max(tTop, tBottom));
-    }
-    if (tFrom <= tTo) {
-        c.pen(c.page.fittedLineWidth, StyleSolid, c.settings.KaikiLineCol);
-        clippedLine(c, box, xOfT(tFrom), yOfLog(a + b * tFrom), xOfT(tTo), yOfLog(a + b * tTo),
-                    c.settings.KaikiLineCol);
-        c.target.setForeColor(0);
-    }
+    c.pen(c.page.fittedLineWidth, StyleSolid, c.settings.KaikiLineCol);
+    clippedLine(c, box, xOfT(0), yOfLog(a), xOfT(sc.logTimeMax), yOfLog(a + b * sc.logTimeMax),
+                c.settings.KaikiLineCol);
+    c.target.setForeColor(0);
 
     marks.drawn = true;
     marks.t1 = r.ElapsedTime[r.CalcPoint[0]];
