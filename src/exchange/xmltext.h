@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/textfile.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -17,15 +19,15 @@ QString XmlValue(QStringView text);
 class XmlLines
 {
 public:
-    void line(const QString &text) { m_text += text; m_text += QLatin1String("\r\n"); }
+    void line(const QString &text) { m_lines.add(text); }
     void open(int depth, const QString &name, const QString &attributes = QString());
     void close(int depth, const QString &name);
     // The value is escaped here.
     void value(int depth, const QString &name, const QString &text);
-    const QString &text() const { return m_text; }
+    const QString &text() const { return m_lines.text(); }
 
 private:
-    QString m_text;
+    LineWriter m_lines;
 };
 
 } // namespace aquivo
