@@ -102,6 +102,7 @@ ExchangeSettings LoadExchangeSettings(const QString &dataFolder, const QString &
 {
     ExchangeSettings s = DefaultExchangeSettings(siteNo);
     ExchangeSettingsResult r;
+    r.ok = true;
     const QString path = ExchangeSettingsPath(dataFolder);
     if (QFileInfo::exists(path)) {
         const TextReadResult read = ReadCp932File(path, 1024 * 1024);
@@ -137,12 +138,7 @@ ExchangeSettingsResult SaveExchangeSettings(const ExchangeSettings &settings, co
         out.add(oneLine(settings.texts[i]));
     for (int c = 0; c < ExchangeSettings::CodeCount; ++c)
         out.add(oneLine(settings.codes[c]));
-    const TextWriteResult written = out.save(ExchangeSettingsPath(dataFolder));
-    ExchangeSettingsResult r;
-    r.ok = written.ok;
-    r.error = written.error;
-    r.unmappable = written.unmappable;
-    return r;
+    return out.save(ExchangeSettingsPath(dataFolder));
 }
 
 } // namespace aquivo

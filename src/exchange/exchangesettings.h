@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/textfile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -59,12 +61,8 @@ QString FormatExchangeField(int field, const QString &text);
 
 QString ExchangeSettingsPath(const QString &dataFolder);
 
-struct ExchangeSettingsResult
-{
-    bool ok = true;
-    QString error;      // Japanese reason, empty when ok
-    QString unmappable; // characters written as "?" (save only)
-};
+// What a text file write reports; a load sets only ok and error.
+using ExchangeSettingsResult = TextWriteResult;
 
 // Defaults, then JFTEXCH.INI from the data folder when it exists. A file of
 // fewer lines keeps the defaults of the missing values; a code line that is

@@ -5,7 +5,6 @@
 #include "core/analysis.h"
 #include "core/numberformat.h"
 #include "core/testrecord.h"
-#include "core/textfile.h"
 
 #include <cmath>
 
@@ -211,11 +210,7 @@ ExchangeXmlResult WriteExchangeXml(TestRecord &record, const ExchangeSettings &s
     record.FitLogS1 = p.logS1;
     record.FitLogS2 = p.logS2;
 
-    const TextWriteResult written = WriteCp932File(path, ExchangeXmlText(record, settings));
-    ExchangeXmlResult result;
-    result.ok = written.ok;
-    result.error = written.error;
-    return result;
+    return WriteCp932File(path, ExchangeXmlText(record, settings));
 }
 
 } // namespace aquivo

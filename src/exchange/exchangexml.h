@@ -2,6 +2,8 @@
 
 #include "exchangesettings.h"
 
+#include "core/textfile.h"
+
 #include <QString>
 
 namespace aquivo {
@@ -24,11 +26,9 @@ ExchangeFitPoints ExchangeFitPointsOf(const TestRecord &record);
 // encoded. Reads the record as it stands: no analysis is run here.
 QString ExchangeXmlText(const TestRecord &record, const ExchangeSettings &settings);
 
-struct ExchangeXmlResult
-{
-    bool ok = false;
-    QString error; // Japanese reason, empty when ok
-};
+// Unmappable characters never occur: the values carry them as character
+// references.
+using ExchangeXmlResult = TextWriteResult;
 
 // Runs the straight-line fit, stores the fitted points (FitT1, FitT2,
 // FitLogS1, FitLogS2) into the record and writes the document for its
