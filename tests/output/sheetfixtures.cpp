@@ -3,6 +3,9 @@
 #include "core/analysis.h"
 #include "core/testfile.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 namespace aquivo::test {
 
 TestRecord LoadAnalysed(const QString &name)
@@ -47,6 +50,15 @@ SheetPageState AtOrigin(const SheetLayout &layout, int page, std::int16_t thin, 
     s.currentPage = std::int16_t(page);
     s.pageLabel = PageLabel(page, layout.pageCount);
     return s;
+}
+
+int PdfPageCount(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString pdf = QString::fromLatin1(f.readAll());
+    return int(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
 } // namespace aquivo::test

@@ -20,4 +20,7 @@ TestRecord Typed(int method, const std::vector<std::pair<float, float>> &reading
 // recorded positions are sheet millimetres.
 SheetPageState AtOrigin(const SheetLayout &layout, int page, std::int16_t thin = 2, std::int16_t thick = 4);
 
+// The pages of a PDF file; -1 when it cannot be read.
+int PdfPageCount(const QString &path);
+
 } // namespace aquivo::test

@@ -1,10 +1,10 @@
+#include "sheetfixtures.h"
+
 #include "render/fontmap.h"
 #include "render/painterdrawtarget.h"
 #include "render/sheetoutput.h"
 
-#include "core/analysis.h"
 #include "core/settings.h"
-#include "core/testfile.h"
 #include "core/testrecord.h"
 #include "output/sheet/sheetlayout.h"
 
@@ -14,34 +14,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace aquivo;
+using aquivo::test::LoadAnalysed;
+using aquivo::test::PdfPageCount;
 
 namespace {
-
-TestRecord loadAnalysed(const QString &name)
-{
-    TestRecord r;
-    ResetToNewTest(r, 500);
-    const TestFileResult read = ReadTestFile(r, QStringLiteral(AQUIVO_TEST_DATA "/sheet/") + name);
-    EXPECT_TRUE(read.ok);
-    ComputeDifferences(r);
-    FitStraightLine(r);
-    return r;
-}
-
-int pdfPages(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray bytes = f.readAll();
-    return int(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-}
 
 // An image of paper at 300 dpi, white, with the surface drawing on it.
 struct Paper
@@ -165,13 +146,13 @@ TEST(SheetPdf, EveryPageInOneFileAndAFailedWriteKeepsTheOldOne)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
-    const TestRecord r = loadAnalysed(QStringLiteral("ns60.jfe"));
+    const TestRecord r = LoadAnalysed(QStringLiteral("ns60.jfe"));
     const AppSettings settings;
     const SheetLayout layout = LayoutSheet(r, StyleJgs2003);
     SheetGraphScale scale;
     const SheetDrawResult ok = WriteSheetPdf(path, r, settings, layout, scale);
     ASSERT_TRUE(ok.ok) << qPrintable(ok.reason);
-    EXPECT_EQ(pdfPages(path), 3);
+    EXPECT_EQ(PdfPageCount(path), 3);
 
     // A style without a drawer fails before the file is replaced.
     const QByteArray before = [&] {
@@ -222,7 +203,7 @@ TEST(PrinterJobSink, APageThroughThePrintPath)
     EXPECT_NEAR(paper.paperHeight, 297, 0.5);
     EXPECT_LE(paper.printableWidth, paper.paperWidth);
 
-    const TestRecord r = loadAnalysed(QStringLiteral("jft30.jfe"));
+    const TestRecord r = LoadAnalysed(QStringLiteral("jft30.jfe"));
     const AppSettings settings;
     const SheetLayout layout = LayoutSheet(r, StyleJgs2003);
     SheetGraphScale scale;
@@ -230,7 +211,7 @@ TEST(PrinterJobSink, APageThroughThePrintPath)
         return DrawSheetPage(t, r, settings, layout, PrintPageState(layout, settings, paper, 2), scale);
     });
     ASSERT_TRUE(printed.ok) << qPrintable(printed.reason);
-    EXPECT_EQ(pdfPages(path), 1) << "one job, one page";
+    EXPECT_EQ(PdfPageCount(path), 1) << "one job, one page";
 
     // A landscape choice turns the paper.
     choice.orientation = 2;

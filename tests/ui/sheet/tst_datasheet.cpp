@@ -2,10 +2,9 @@
 
 #include "fakeprompter.h"
 #include "recordingtarget.h"
+#include "sheetfixtures.h"
 
-#include "core/analysis.h"
 #include "core/settings.h"
-#include "core/testfile.h"
 #include "core/testrecord.h"
 #include "render/sheetoutput.h"
 #include "ui/main/wldata.h"
@@ -13,9 +12,7 @@
 #include <QAction>
 
 #include <QApplication>
-#include <QFile>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,21 +22,11 @@
 
 using namespace aquivo;
 using aquivo::test::FakePrompter;
+using aquivo::test::LoadAnalysed;
+using aquivo::test::PdfPageCount;
 using aquivo::test::RecordingTarget;
 
 namespace {
-
-TestRecord loadAnalysed(const char *name)
-{
-    TestRecord r;
-    ResetToNewTest(r, 500);
-    const TestFileResult read =
-        ReadTestFile(r, QStringLiteral(AQUIVO_TEST_DATA "/sheet/") + QString::fromLatin1(name));
-    EXPECT_TRUE(read.ok);
-    ComputeDifferences(r);
-    FitStraightLine(r);
-    return r;
-}
 
 // Print jobs kept in memory: what each page drew, and a job that fails on
 // request.
@@ -115,7 +102,7 @@ bool hasInk(const QImage &image)
 
 TEST_F(DataSheetTest, PagesThroughATwoPageSheet)
 {
-    TestRecord r = loadAnalysed("jft30.jfe");
+    TestRecord r = LoadAnalysed(QStringLiteral("jft30.jfe"));
     ASSERT_NE(open(r), nullptr);
     EXPECT_EQ(sheet->windowTitle(), QStringLiteral("プレビュー (データシート)"));
     EXPECT_TRUE(prompter.said.isEmpty());
@@ -143,7 +130,7 @@ TEST_F(DataSheetTest, PagesThroughATwoPageSheet)
 
 TEST_F(DataSheetTest, OnePageHasNoLabelAndPageButtonsDoNothing)
 {
-    TestRecord r = loadAnalysed("worked_jft.jfe");
+    TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
     ASSERT_NE(open(r), nullptr);
     EXPECT_EQ(sheet->pageLabel(), QString());
     click(DataSheet::Next);
@@ -154,7 +141,7 @@ TEST_F(DataSheetTest, OnePageHasNoLabelAndPageButtonsDoNothing)
 TEST_F(DataSheetTest, WhenItOpens)
 {
     // Too few readings for the fitted range: nothing opens, nothing is said.
-    TestRecord r = loadAnalysed("worked_jft.jfe");
+    TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
     r.ReadingCount = 2;
     EXPECT_EQ(open(r), nullptr);
     EXPECT_TRUE(prompter.said.isEmpty());
@@ -181,7 +168,7 @@ TEST_F(DataSheetTest, WhenItOpens)
     for (int style : {int(StyleBasic), int(StyleJgs1995)}) {
         settings.DataSheet = std::int16_t(style);
         prompter.said.clear();
-        EXPECT_EQ(open(r = loadAnalysed("worked_jft.jfe")), nullptr);
+        EXPECT_EQ(open(r = LoadAnalysed(QStringLiteral("worked_jft.jfe"))), nullptr);
         ASSERT_EQ(prompter.said.size(), 1);
         EXPECT_TRUE(prompter.said[0].text.contains(QStringLiteral("まだ使用できません")));
     }
@@ -199,7 +186,7 @@ TEST_F(DataSheetTest, WarnsWhenThePrinterIsNotA4Portrait)
         settings.printer.paperSize = c.paper;
         settings.printer.orientation = c.orientation;
         prompter.said.clear();
-        TestRecord r = loadAnalysed("worked_jft.jfe");
+        TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
         ASSERT_NE(open(r), nullptr);
         EXPECT_TRUE(sheet->isVisible());
         EXPECT_EQ(prompter.said.size(), c.warned ? 1 : 0);
@@ -215,7 +202,7 @@ TEST_F(DataSheetTest, PrintsEveryPageAsAJobOfItsOwn)
 {
     settings.WakuWidth1 = 2;
     settings.WakuWidth2 = 4;
-    TestRecord r = loadAnalysed("jft30.jfe");
+    TestRecord r = LoadAnalysed(QStringLiteral("jft30.jfe"));
     ASSERT_NE(open(r), nullptr);
     click(DataSheet::Next);
     click(DataSheet::PrintAll);
@@ -242,7 +229,7 @@ TEST_F(DataSheetTest, PrintsEveryPageAsAJobOfItsOwn)
 
 TEST_F(DataSheetTest, PrintingProblemsAreSaid)
 {
-    TestRecord r = loadAnalysed("jft30.jfe");
+    TestRecord r = LoadAnalysed(QStringLiteral("jft30.jfe"));
     ASSERT_NE(open(r), nullptr);
 
     jobs.installed = false;
@@ -265,7 +252,7 @@ TEST_F(DataSheetTest, PrintingProblemsAreSaid)
 TEST_F(DataSheetTest, SavesEveryPageAsOnePdf)
 {
     QTemporaryDir dir;
-    TestRecord r = loadAnalysed("ns60.jfe");
+    TestRecord r = LoadAnalysed(QStringLiteral("ns60.jfe"));
     r.SavePath = dir.filePath(QStringLiteral("B-2.JFE"));
     ASSERT_NE(open(r), nullptr);
 
@@ -277,10 +264,7 @@ TEST_F(DataSheetTest, SavesEveryPageAsOnePdf)
     const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
     prompter.savePaths.push_back(path);
     click(DataSheet::SavePdf);
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString pdf = QString::fromLatin1(f.readAll());
-    EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 3);
+    EXPECT_EQ(PdfPageCount(path), 3);
     EXPECT_TRUE(prompter.said.isEmpty());
 
     prompter.savePaths.push_back(dir.filePath(QStringLiteral("missing/folder/x.pdf")));
