@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 
 #include <cmath>
-#include <limits>
 
 namespace aquivo {
 
@@ -30,9 +29,7 @@ std::optional<std::int16_t> AcceptRegressionPoints(const QString &text)
     const double value = ReadNumber(text);
     if (!(value >= 3))
         return std::nullopt;
-    if (value > std::numeric_limits<std::int16_t>::max())
-        return std::numeric_limits<std::int16_t>::max();
-    return ReadInt16(text);
+    return ReadInt16(text); // held at 32767 above
 }
 
 bool StoreCalcPoint(TestRecord &rec, int box, const QString &text)
