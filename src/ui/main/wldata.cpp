@@ -604,29 +604,17 @@ QWidget *WLdata::buildRightColumn()
 
 void WLdata::startUp()
 {
+    // The record, the rows and the scale start as constructed; only the
+    // method comes from the settings.
+    m_settings = LoadSettings(m_dataFolder);
+    m_record.TestMethod = std::int16_t(m_settings.TestMethod == MethodJft ? MethodJft : MethodNonSteady);
+    m_items = LoadItemList(m_dataFolder);
     {
         FillGuard guard(this);
-        m_settings = LoadSettings(m_dataFolder);
-        m_record.AnalysisLock = 1;
-        m_items = LoadItemList(m_dataFolder);
-        const std::array<QComboBox *, 3> combos{TxbWName[0], TxbWName[1], TxbSikensya};
         for (int c = 0; c < ItemList::Columns; ++c) {
-            combos[std::size_t(c)]->addItems(m_items.entries(c));
-            combos[std::size_t(c)]->setEditText(QString());
+            headerCombo(c)->addItems(m_items.entries(c));
+            headerCombo(c)->setEditText(QString());
         }
-        m_record.DocumentTitle = QStringLiteral("新規データ");
-        m_record.OpenPath.clear();
-        m_record.SavePath.clear();
-        m_rows.reset();
-        m_record.AnalysisLock = 0;
-
-        m_record.TestMethod = std::int16_t(m_settings.TestMethod == MethodJft ? MethodJft : MethodNonSteady);
-        m_record.SurveyName.clear();
-        m_record.SiteNo.clear();
-        m_record.PackerType = 0;
-        m_record.AquiferCase = 1;
-        m_record.RegressionPoints = 4;
-        m_scale = GraphScale{};
     }
     ApplyMethod();
     setRowButtons(false);
@@ -724,7 +712,6 @@ void WLdata::NewTest()
     commitFocusedField();
     if (!confirmDiscard(QStringLiteral("新規作成")))
         return;
-    m_record.OpenPath.clear();
     resetToNewTest();
     m_scale = GraphScale{};
     DrawGraph();
@@ -776,7 +763,6 @@ void WLdata::loadFile(const QString &path)
     }
     FillControls();
     ApplyMethod();
-    m_record.ChangeFlag = 0;
     m_rows.reset();
     RefreshRows();
     DrawGraph();
