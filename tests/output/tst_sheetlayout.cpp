@@ -49,8 +49,9 @@ TEST(SheetLayout, GridOfEachStyleAndMethod)
         EXPECT_NEAR(l.Y[9], c.y9, 1e-4) << qPrintable(what);
         EXPECT_NEAR(l.Y[10], c.y10, 1e-4) << qPrintable(what);
         EXPECT_NEAR(l.Y[11], c.y11, 1e-4) << qPrintable(what);
-        if (c.style == StyleJgs2003)
+        if (c.style == StyleJgs2003) {
             EXPECT_NEAR(l.Y[12], c.y12, 1e-4) << qPrintable(what);
+        }
         EXPECT_EQ(l.rowsPerPage, c.rows) << qPrintable(what);
     }
     const SheetLayout jgs = LayoutSheet(withReadings(MethodJft, 2), StyleJgs2003);
