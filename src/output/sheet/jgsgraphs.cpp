@@ -42,13 +42,14 @@ int wholeDivisions(float divisions)
     return std::max(1, int(std::lround(divisions)));
 }
 
-// Lines every 5 mm across the box, solid every 10 mm.
+// Lines every 5 mm across the box, solid every 10 mm; the pen is left solid.
 void verticalGrid(const SheetContext &c, const Box &box)
 {
     for (int g = 0; g <= 100; g += 5) {
         c.pen(1, g % 10 == 0 ? StyleSolid : StyleDotted);
         c.target.line(box.left + g, box.top, box.left + g, box.bottom, c.settings.GraphColor);
     }
+    c.target.setDrawStyle(StyleSolid);
 }
 
 // Both time axes get one decimal when their step is below 1 s: with "0"
@@ -110,7 +111,6 @@ void levelGraph(const SheetContext &c, const JgsGraphStyle &style)
         c.target.line(box.left, y, box.right, y, c.settings.GraphColor);
     }
     verticalGrid(c, box);
-    c.target.setDrawStyle(StyleSolid);
 
     timeLabels(c, box, sc.levelTimeMax, sc.levelTimeDivisions);
     verticalTitle(c, box, box.left - style.titleOffset, c.cell(style.levelTitleColumn, style.levelTitleRow),
@@ -186,7 +186,6 @@ FitMarks logGraph(const SheetContext &c, const JgsGraphStyle &style)
     c.pen(1, StyleSolid);
     c.target.line(box.left, box.top, box.right, box.top, gridColor);
     verticalGrid(c, box);
-    c.target.setDrawStyle(StyleSolid);
 
     timeLabels(c, box, sc.logTimeMax, sc.logTimeDivisions);
     verticalTitle(c, box, box.left - style.titleOffset, c.cell(style.levelTitleColumn, style.logTitleRow),
