@@ -162,6 +162,7 @@ private:
     void onScrollBarMoved(int value);
     void onInsert();
     void onDelete();
+    void afterTableEdit();
     void setRowButtons(bool enabled);
 
     void onPackerOption(int index);

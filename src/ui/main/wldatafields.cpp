@@ -681,12 +681,7 @@ void WLdata::onInsert()
             m_prompter->message(this, QStringLiteral("挿入"), result.error, Prompter::Icon::Warning);
         return;
     }
-    // The table changed: flagged so it is not lost unasked, and redrawn so
-    // k and the graph never show a table that is no longer there.
-    m_record.ChangeFlag = 1;
-    RefreshRows();
-    DrawGraph();
-    focusRow(m_rows.current, true);
+    afterTableEdit();
 }
 
 void WLdata::onDelete()
@@ -695,7 +690,13 @@ void WLdata::onDelete()
     const TableEditResult result = DeleteReading(m_record, m_rows, m_rows.currentReading());
     if (!result.ok)
         return;
-    // Flagged and redrawn as for an insert.
+    afterTableEdit();
+}
+
+void WLdata::afterTableEdit()
+{
+    // Flagged so the change is not lost unasked, and redrawn so k and the
+    // graph never show a table that is no longer there.
     m_record.ChangeFlag = 1;
     RefreshRows();
     DrawGraph();
