@@ -97,4 +97,12 @@ void printErr(const QString &line)
     std::fputc('\n', stderr);
 }
 
+int usageError(const QString &command, const QString &reason, const QString &usage)
+{
+    if (!reason.isEmpty())
+        printErr(QStringLiteral("aquivo %1: %2").arg(command, reason));
+    printErr(usage);
+    return ExitUsage;
+}
+
 } // namespace aquivo::cli

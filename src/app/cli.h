@@ -43,6 +43,10 @@ bool loadTest(const QString &path, const AppSettings &settings, TestRecord &reco
 void printOut(const QString &line);
 void printErr(const QString &line);
 
+// Prints "aquivo <command>: <reason>" (when there is a reason) and the
+// command's usage line to stderr; returns ExitUsage.
+int usageError(const QString &command, const QString &reason, const QString &usage);
+
 int runAnalyse(QStringList args);
 int runXml(QStringList args);
 int runSheet(QStringList args);

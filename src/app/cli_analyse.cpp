@@ -63,12 +63,9 @@ int runAnalyse(QStringList args)
     if (!ok)
         return ExitUsage;
     const Arguments parsed = parseArguments(args, {}, {QStringLiteral("--json")});
-    if (!parsed.error.isEmpty() || parsed.files.isEmpty()) {
-        if (!parsed.error.isEmpty())
-            printErr(QStringLiteral("aquivo analyse: ") + parsed.error);
-        printErr(QStringLiteral("使い方: aquivo analyse [--data-dir DIR] [--json] FILE..."));
-        return ExitUsage;
-    }
+    if (!parsed.error.isEmpty() || parsed.files.isEmpty())
+        return usageError(QStringLiteral("analyse"), parsed.error,
+                          QStringLiteral("使い方: aquivo analyse [--data-dir DIR] [--json] FILE..."));
     const bool json = parsed.flags.contains(QStringLiteral("--json"));
 
     const AppSettings settings = LoadSettings(dataFolder);

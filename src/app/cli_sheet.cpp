@@ -29,11 +29,9 @@ int styleFromName(const QString &name)
     return -1;
 }
 
-int usageError(const QString &text)
+int usageError(const QString &reason)
 {
-    printErr(QStringLiteral("aquivo sheet: ") + text);
-    printErr(QString::fromUtf16(kSheetUsage));
-    return ExitUsage;
+    return cli::usageError(QStringLiteral("sheet"), reason, QString::fromUtf16(kSheetUsage));
 }
 
 } // namespace

@@ -26,12 +26,10 @@ int runXml(QStringList args)
 
     const Arguments parsed = parseArguments(args, {{QStringLiteral("-o"), QStringLiteral("--output")}});
     if (!parsed.error.isEmpty() || parsed.files.size() != 1) {
-        if (!parsed.error.isEmpty())
-            printErr(QStringLiteral("aquivo xml: ") + parsed.error);
-        else if (parsed.files.size() > 1)
-            printErr(QStringLiteral("aquivo xml: 試験ファイルは一つだけ指定してください。"));
-        printErr(QString::fromUtf16(kXmlUsage));
-        return ExitUsage;
+        const QString reason = !parsed.error.isEmpty() ? parsed.error
+            : parsed.files.size() > 1                 ? QStringLiteral("試験ファイルは一つだけ指定してください。")
+                                                      : QString();
+        return usageError(QStringLiteral("xml"), reason, QString::fromUtf16(kXmlUsage));
     }
     const QString input = parsed.files.constFirst();
     // The name the exchange window proposes for a document of site 000, test 001.
