@@ -2,7 +2,20 @@
 
 #include "testrecord.h"
 
+#include <QtCore/qnamespace.h>
+
 namespace aquivo {
+
+std::optional<WalkKey> WalkKeyOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return WalkKey::Enter;
+    case Qt::Key_Down: return WalkKey::Down;
+    case Qt::Key_Up: return WalkKey::Up;
+    default: return std::nullopt;
+    }
+}
 
 bool IsComboField(EntryField f)
 {

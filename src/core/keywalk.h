@@ -39,6 +39,10 @@ enum class EntryField {
 
 enum class WalkKey { Enter, Down, Up };
 
+// The walk key of a Qt key code (Return and Enter both Enter); nullopt for
+// any other key. The exchange window walks with the same keys.
+std::optional<WalkKey> WalkKeyOf(int qtKey);
+
 // The combo boxes, where the plain arrows choose from the list.
 bool IsComboField(EntryField field);
 

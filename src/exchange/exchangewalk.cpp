@@ -20,17 +20,17 @@ const std::array<ExchangeSlot, 19> &ExchangeWalkOrder()
     return order;
 }
 
-std::optional<ExchangeSlot> ExchangeWalkTarget(ExchangeSlot from, ExchangeKey key)
+std::optional<ExchangeSlot> ExchangeWalkTarget(ExchangeSlot from, WalkKey key)
 {
     const auto &order = ExchangeWalkOrder();
     const auto it = std::find(order.begin(), order.end(), from);
     if (it == order.end())
         return std::nullopt;
-    if (from.code && key != ExchangeKey::Enter)
+    if (from.code && key != WalkKey::Enter)
         return std::nullopt;
     const int n = int(order.size());
     const int at = int(it - order.begin());
-    const int step = key == ExchangeKey::Up ? n - 1 : 1;
+    const int step = key == WalkKey::Up ? n - 1 : 1;
     return order[std::size_t((at + step) % n)];
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/keywalk.h"
+
 #include <array>
 #include <optional>
 
@@ -16,11 +18,9 @@ struct ExchangeSlot
 // The keyboard order: field 15, 0-8, code 0, 9, codes 1 and 2, 10-14.
 const std::array<ExchangeSlot, 19> &ExchangeWalkOrder();
 
-enum class ExchangeKey { Enter, Down, Up };
-
 // Where a key moves the focus: Enter onward from any control, Down onward
 // and Up back from a text field, round the order. nullopt: the key keeps
 // its usual meaning (the arrows choose within a list).
-std::optional<ExchangeSlot> ExchangeWalkTarget(ExchangeSlot from, ExchangeKey key);
+std::optional<ExchangeSlot> ExchangeWalkTarget(ExchangeSlot from, WalkKey key);
 
 } // namespace aquivo

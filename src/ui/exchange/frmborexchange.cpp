@@ -312,13 +312,7 @@ bool FrmBorExchange::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
             break;
-        std::optional<ExchangeKey> walk;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            walk = ExchangeKey::Enter;
-        else if (key->key() == Qt::Key_Down)
-            walk = ExchangeKey::Down;
-        else if (key->key() == Qt::Key_Up)
-            walk = ExchangeKey::Up;
+        const std::optional<WalkKey> walk = WalkKeyOf(key->key());
         if (!walk)
             break;
         const std::optional<ExchangeSlot> target = ExchangeWalkTarget(slot, *walk);

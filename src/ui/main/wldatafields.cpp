@@ -397,16 +397,11 @@ bool WLdata::onWalkKey(EntryField field, QKeyEvent *key)
 {
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    WalkKey walk;
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: walk = WalkKey::Enter; break;
-    case Qt::Key_Down: walk = WalkKey::Down; break;
-    case Qt::Key_Up: walk = WalkKey::Up; break;
-    default: return false;
-    }
+    const auto walk = WalkKeyOf(key->key());
+    if (!walk)
+        return false;
     const bool shift = key->modifiers() & Qt::ShiftModifier;
-    const auto target = WalkTarget(field, walk, shift, m_record.TestMethod);
+    const auto target = WalkTarget(field, *walk, shift, m_record.TestMethod);
     if (!target)
         return false;
     if (*target != field)
