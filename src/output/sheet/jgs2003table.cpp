@@ -4,19 +4,32 @@ namespace aquivo {
 
 namespace {
 
-// A free-text value (weather, geology) may be longer than its cell; it is
-// set smaller rather than run over the frame.
-void printValue(const SheetContext &c, const QString &text, const QString &fontName, double size, double cx,
-                double cy, double width)
+// One half of a conditions row: label, unit and value in cells column ..
+// column + 2, the value between unitRight and right. A free-text value
+// (weather, geology) may be longer than its cell; it is set smaller rather
+// than run over the frame. Values need two readings, except a printed
+// choice, which is set like the labels.
+void conditionHalf(const SheetContext &c, int row, int column, double left, double unitRight, double right,
+                   bool choice, double yc)
 {
-    c.autoFit(fontName, text, size, 5, 0.5, width - 1);
-    c.printCentred(text, cx, cy);
+    c.autoFit(fonts::mincho(), c.cell(column, row), 9, 3, 0.5, unitRight - 15 - left - 2);
+    c.printCentred(c.cell(column, row), (left + unitRight - 15) / 2, yc);
+    c.font(fonts::mincho(), 9);
+    c.printRightCentredV(c.cell(column + 1, row), unitRight - 1, yc);
+
+    if (c.readingCount() <= 1 && !choice)
+        return;
+    const QString &value = c.cell(column + 2, row);
+    if (choice)
+        c.autoFit(fonts::mincho(), value, 9, 5, 0.5, right - unitRight - 1);
+    else
+        c.autoFit(fonts::pGothic(), value, 10, 5, 0.5, right - unitRight - 1);
+    c.printCentred(value, (unitRight + right) / 2, yc);
 }
 
 void conditions(const SheetContext &c)
 {
     const bool jft = c.layout.method == MethodJft;
-    const int n = c.readingCount();
     const double q = c.layout.secondRowPitch;
     const double x1 = c.X(1), x6 = c.X(6), x7 = c.X(7), x9 = c.X(9), x10 = c.X(10);
 
@@ -25,32 +38,8 @@ void conditions(const SheetContext &c)
 
     for (int row = 3; row <= 9; ++row) {
         const double yc = c.Y(3) + (row - 3 + 0.5) * q;
-
-        c.autoFit(fonts::mincho(), c.cell(1, row), 9, 3, 0.5, x6 - 15 - x1 - 2);
-        c.printCentred(c.cell(1, row), (x1 + x6 - 15) / 2, yc);
-        c.font(fonts::mincho(), 9);
-        c.printRightCentredV(c.cell(2, row), x6 - 1, yc);
-
-        const bool printedChoice1 = !jft && (row == 3 || row == 6);
-        if (n > 1 || printedChoice1) {
-            if (printedChoice1)
-                printValue(c, c.cell(3, row), fonts::mincho(), 9, (x6 + x7) / 2, yc, x7 - x6);
-            else
-                printValue(c, c.cell(3, row), fonts::pGothic(), 10, (x6 + x7) / 2, yc, x7 - x6);
-        }
-
-        c.autoFit(fonts::mincho(), c.cell(4, row), 9, 3, 0.5, x9 - 15 - x7 - 2);
-        c.printCentred(c.cell(4, row), (x7 + x9 - 15) / 2, yc);
-        c.font(fonts::mincho(), 9);
-        c.printRightCentredV(c.cell(5, row), x9 - 1, yc);
-
-        const bool printedChoice2 = jft && row == 5;
-        if (n > 1 || printedChoice2) {
-            if (printedChoice2)
-                printValue(c, c.cell(6, row), fonts::mincho(), 9, (x9 + x10) / 2, yc, x10 - x9);
-            else
-                printValue(c, c.cell(6, row), fonts::pGothic(), 10, (x9 + x10) / 2, yc, x10 - x9);
-        }
+        conditionHalf(c, row, 1, x1, x6, x7, !jft && (row == 3 || row == 6), yc);
+        conditionHalf(c, row, 4, x7, x9, x10, jft && row == 5, yc);
     }
 }
 
