@@ -8,14 +8,10 @@
 
 namespace aquivo {
 
-namespace {
-
-QString itemListPath(const QString &dataFolder)
+QString ItemListFilePath(const QString &dataFolder)
 {
     return QDir(dataFolder).filePath(QStringLiteral("JFTITEM.TXT"));
 }
-
-} // namespace
 
 QStringList ItemList::entries(int column) const
 {
@@ -64,7 +60,7 @@ bool UpdateItemList(ItemList &list, int column, const QString &text)
 ItemList LoadItemList(const QString &dataFolder)
 {
     ItemList list;
-    const QString path = itemListPath(dataFolder);
+    const QString path = ItemListFilePath(dataFolder);
     if (!QFileInfo::exists(path))
         return list;
     const TextReadResult file = ReadCp932File(path);
@@ -88,7 +84,7 @@ SettingsResult SaveItemList(const ItemList &list, const QString &dataFolder)
         for (const QString &text : column)
             out.add(TextItem(text));
     }
-    return out.save(itemListPath(dataFolder));
+    return out.save(ItemListFilePath(dataFolder));
 }
 
 } // namespace aquivo

@@ -27,5 +27,6 @@ bool UpdateItemList(ItemList &list, int column, const QString &text);
 
 ItemList LoadItemList(const QString &dataFolder);
 SettingsResult SaveItemList(const ItemList &list, const QString &dataFolder);
+QString ItemListFilePath(const QString &dataFolder);
 
 } // namespace aquivo

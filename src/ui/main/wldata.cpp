@@ -887,7 +887,7 @@ void WLdata::writeSettingsOnExit(bool asked)
     if ((asked || m_itemsChanged) && !m_items.isEmpty()) {
         const SettingsResult list = SaveItemList(m_items, m_dataFolder);
         if (!list.ok)
-            m_prompter->message(this, list.error, QDir::toNativeSeparators(m_dataFolder + QStringLiteral("JFTITEM.TXT")),
+            m_prompter->message(this, list.error, QDir::toNativeSeparators(ItemListFilePath(m_dataFolder)),
                                 Prompter::Icon::Information);
     }
 }
