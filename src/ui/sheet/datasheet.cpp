@@ -183,12 +183,12 @@ void DataSheet::redraw()
     m_canvas->update();
 }
 
-bool DataSheet::printPages(int first, int last)
+void DataSheet::printPages(int first, int last)
 {
     std::unique_ptr<PageJobSink> sink = m_sinks(m_settings);
     if (!sink->ready()) {
         m_prompter.message(this, kPrintTitle, sink->reason(), Prompter::Icon::Warning);
-        return false;
+        return;
     }
     const PaperGeometry paper = sink->paper();
     for (int p = first; p <= last; ++p) {
@@ -198,10 +198,9 @@ bool DataSheet::printPages(int first, int last)
         });
         if (!printed.ok) {
             m_prompter.message(this, kPrintTitle, printed.reason, Prompter::Icon::Warning);
-            return false;
+            return;
         }
     }
-    return true;
 }
 
 void DataSheet::printShownPage()

@@ -61,7 +61,8 @@ private:
 
     void onCommand(int index);
     void redraw();
-    bool printPages(int first, int last);
+    // One job a page; the first failure is said and ends the run.
+    void printPages(int first, int last);
 
     TestRecord &m_record;
     const AppSettings &m_settings;
