@@ -21,6 +21,12 @@ QString jsonString(const QString &s)
     return QString::fromUtf8(a.mid(1, a.size() - 2));
 }
 
+// The correlation as both outputs show it: unsigned, six decimals.
+QString correlationText(const TestRecord &r)
+{
+    return FormatValue(std::fabs(r.Correlation), u"0.000000");
+}
+
 struct Outcome
 {
     QString version;
@@ -35,7 +41,7 @@ QString jsonLine(const QString &path, const TestRecord &r, const Outcome &o)
       << QStringLiteral("\"method\":%1").arg(r.TestMethod)
       << QStringLiteral("\"readings\":%1").arg(r.ReadingCount)
       << QStringLiteral("\"calcPoints\":[%1,%2]").arg(r.CalcPoint[0]).arg(r.CalcPoint[1])
-      << QStringLiteral("\"correlation\":") + jsonString(FormatValue(std::fabs(r.Correlation), u"0.000000"))
+      << QStringLiteral("\"correlation\":") + jsonString(correlationText(r))
       << QStringLiteral("\"gradient\":") + jsonString(r.GradientText)
       << QStringLiteral("\"k\":") + jsonString(r.KText)
       << QStringLiteral("\"kMantissa\":") + jsonString(r.KMantissa)
@@ -49,7 +55,7 @@ QString readableLine(const QString &path, const TestRecord &r, const Outcome &o)
     if (!o.analysable)
         return QStringLiteral("%1  解析不能  (%2, %3 readings)").arg(path, o.version).arg(r.ReadingCount);
     return QStringLiteral("%1  k = %2 m/s  r = %3  points %4–%5")
-        .arg(path, r.KText, FormatValue(std::fabs(r.Correlation), u"0.000000"))
+        .arg(path, r.KText, correlationText(r))
         .arg(r.CalcPoint[0])
         .arg(r.CalcPoint[1]);
 }
