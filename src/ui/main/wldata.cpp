@@ -72,7 +72,7 @@ WLdata::~WLdata() = default;
 
 void WLdata::buildActions()
 {
-    const auto make = [this](const QString &text, const QString &tip, void (WLdata::*handler)()) {
+    const auto make = [this](const QString &text, const QString &tip, auto handler) {
         auto *a = new QAction(text, this);
         if (!tip.isEmpty())
             a->setToolTip(tip);
@@ -83,27 +83,19 @@ void WLdata::buildActions()
     mnuNew->setIcon(MakeToolIcon(ToolIcon::New));
     mnuOpen = make(QStringLiteral("開く(&O)"), QStringLiteral("[ファイル]-[開く]"), &WLdata::OpenTest);
     mnuOpen->setIcon(MakeToolIcon(ToolIcon::Open));
-    mnuSaveAs = new QAction(QStringLiteral("名前を付けて保存(&A)"), this);
-    mnuSaveAs->setToolTip(QStringLiteral("[ファイル]-[保存]"));
+    mnuSaveAs = make(QStringLiteral("名前を付けて保存(&A)"), QStringLiteral("[ファイル]-[保存]"), [this] { SaveTestAs(); });
     mnuSaveAs->setIcon(MakeToolIcon(ToolIcon::SaveAs));
-    connect(mnuSaveAs, &QAction::triggered, this, [this] { SaveTestAs(); });
-    mnuSave = new QAction(QStringLiteral("上書保存(&S)"), this);
-    mnuSave->setToolTip(QStringLiteral("[ファイル]-[上書保存]"));
+    mnuSave = make(QStringLiteral("上書保存(&S)"), QStringLiteral("[ファイル]-[上書保存]"), [this] { SaveTest(); });
     mnuSave->setIcon(MakeToolIcon(ToolIcon::Save));
-    connect(mnuSave, &QAction::triggered, this, [this] { SaveTest(); });
-    mnuEnd = new QAction(QStringLiteral("終了(&Q)"), this);
-    connect(mnuEnd, &QAction::triggered, this, &QWidget::close);
+    mnuEnd = make(QStringLiteral("終了(&Q)"), QString(), &QWidget::close);
 
-    mnuJFT = new QAction(QStringLiteral("湧水圧試験(&J)"), this);
+    mnuJFT = make(QStringLiteral("湧水圧試験(&J)"), QString(), [this] { setTestMethod(MethodJft); });
     mnuJFT->setCheckable(true);
-    connect(mnuJFT, &QAction::triggered, this, [this] { setTestMethod(MethodJft); });
-    mnuValiable = new QAction(QStringLiteral("非定常法(&V)"), this);
+    mnuValiable = make(QStringLiteral("非定常法(&V)"), QString(), [this] { setTestMethod(MethodNonSteady); });
     mnuValiable->setCheckable(true);
-    connect(mnuValiable, &QAction::triggered, this, [this] { setTestMethod(MethodNonSteady); });
-    tbMethod = new QAction(QStringLiteral("試験法"), this);
-    tbMethod->setToolTip(QStringLiteral("[試験法]-[切り替え]"));
+    tbMethod = make(QStringLiteral("試験法"), QStringLiteral("[試験法]-[切り替え]"),
+                    [this] { setTestMethod((m_record.TestMethod + 1) % 2); });
     tbMethod->setIcon(MakeToolIcon(ToolIcon::Method));
-    connect(tbMethod, &QAction::triggered, this, [this] { setTestMethod((m_record.TestMethod + 1) % 2); });
 
     mnuDSheet = make(QStringLiteral("データシート(&D)"), QStringLiteral("[印刷]-[データシート]"), &WLdata::onDataSheet);
     mnuDSheet->setIcon(MakeToolIcon(ToolIcon::DataSheet));
