@@ -7,6 +7,26 @@
 
 namespace aquivo {
 
+namespace {
+
+bool inTable(const TestRecord &rec, int reading)
+{
+    return reading >= 1 && reading <= rec.maxData();
+}
+
+// True when the typed number differs from the stored one, which it then
+// replaces.
+bool storeTyped(float &stored, const QString &text)
+{
+    const float value = float(ReadNumber(text));
+    if (stored == value)
+        return false;
+    stored = value;
+    return true;
+}
+
+} // namespace
+
 void ReadingWindow::reset()
 {
     top = 0;
@@ -64,7 +84,7 @@ TableEditResult InsertReading(TestRecord &rec, int r)
 {
     TableEditResult result;
     const int maxData = rec.maxData();
-    if (r < 1 || r > maxData)
+    if (!inTable(rec, r))
         return result;
     if (rec.ReadingCount >= maxData || rec.ElapsedTime[maxData] != 0 || rec.Level[maxData][0] != 0) {
         result.error = QStringLiteral("水位データが最大数（%1）に達しているため、行を挿入できません。").arg(maxData);
@@ -84,7 +104,7 @@ TableEditResult DeleteReading(TestRecord &rec, ReadingWindow &window, int r)
 {
     TableEditResult result;
     const int maxData = rec.maxData();
-    if (r < 1 || r > maxData)
+    if (!inTable(rec, r))
         return result;
     for (int i = r; i < maxData; ++i) {
         rec.ElapsedTime[i] = rec.ElapsedTime[i + 1];
@@ -102,7 +122,7 @@ TableEditResult DeleteReading(TestRecord &rec, ReadingWindow &window, int r)
 
 QString ReadingTimeText(const TestRecord &rec, int reading)
 {
-    if (reading < 1 || reading > rec.maxData())
+    if (!inTable(rec, reading))
         return QString();
     const float t = rec.ElapsedTime[reading];
     if (t == 0 && reading != 1)
@@ -112,14 +132,14 @@ QString ReadingTimeText(const TestRecord &rec, int reading)
 
 QString ReadingLevelText(const TestRecord &rec, int reading)
 {
-    if (reading < 1 || reading > rec.maxData() || reading > rec.ReadingCount)
+    if (!inTable(rec, reading) || reading > rec.ReadingCount)
         return QString();
     return FormatValue(rec.Level[reading][0], u"0.000");
 }
 
 QString ReadingTimeTextOnLeave(const TestRecord &rec, int reading)
 {
-    if (reading < 1 || reading > rec.maxData())
+    if (!inTable(rec, reading))
         return QString();
     const float t = rec.ElapsedTime[reading];
     if (reading > 1 && t < rec.ElapsedTime[reading - 1])
@@ -129,24 +149,12 @@ QString ReadingTimeTextOnLeave(const TestRecord &rec, int reading)
 
 bool StoreReadingTime(TestRecord &rec, int reading, const QString &text)
 {
-    if (reading < 1 || reading > rec.maxData())
-        return false;
-    const float t = float(ReadNumber(text));
-    if (rec.ElapsedTime[reading] == t)
-        return false;
-    rec.ElapsedTime[reading] = t;
-    return true;
+    return inTable(rec, reading) && storeTyped(rec.ElapsedTime[reading], text);
 }
 
 bool StoreReadingLevel(TestRecord &rec, int reading, const QString &text)
 {
-    if (reading < 1 || reading > rec.maxData())
-        return false;
-    const float level = float(ReadNumber(text));
-    if (rec.Level[reading][0] == level)
-        return false;
-    rec.Level[reading][0] = level;
-    return true;
+    return inTable(rec, reading) && storeTyped(rec.Level[reading][0], text);
 }
 
 } // namespace aquivo
