@@ -38,24 +38,24 @@ QList<const RecordingTarget::Text *> RecordingTarget::findAll(const QString &s) 
     return out;
 }
 
-QList<const RecordingTarget::Line *> RecordingTarget::horizontalAt(double y) const
+QList<const RecordingTarget::Line *> RecordingTarget::linesWhere(const std::function<bool(const Line &)> &keep) const
 {
     QList<const Line *> out;
     for (const Line &l : lines) {
-        if (std::fabs(l.y1 - y) < 1e-3 && std::fabs(l.y2 - y) < 1e-3)
+        if (keep(l))
             out.append(&l);
     }
     return out;
 }
 
+QList<const RecordingTarget::Line *> RecordingTarget::horizontalAt(double y) const
+{
+    return linesWhere([y](const Line &l) { return std::fabs(l.y1 - y) < 1e-3 && std::fabs(l.y2 - y) < 1e-3; });
+}
+
 QList<const RecordingTarget::Line *> RecordingTarget::verticalAt(double x) const
 {
-    QList<const Line *> out;
-    for (const Line &l : lines) {
-        if (std::fabs(l.x1 - x) < 1e-3 && std::fabs(l.x2 - x) < 1e-3)
-            out.append(&l);
-    }
-    return out;
+    return linesWhere([x](const Line &l) { return std::fabs(l.x1 - x) < 1e-3 && std::fabs(l.x2 - x) < 1e-3; });
 }
 
 void RecordingTarget::drawSegment(double x1, double y1, double x2, double y2, const DrawPen &pen)

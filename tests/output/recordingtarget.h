@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace aquivo::test {
@@ -54,6 +55,9 @@ protected:
     void drawText(double left, double top, const QString &text, const DrawFont &font, int color) override;
     double measureWidth(const QString &text, const DrawFont &font) const override;
     double measureHeight(const QString &text, const DrawFont &font) const override;
+
+private:
+    QList<const Line *> linesWhere(const std::function<bool(const Line &)> &keep) const;
 };
 
 } // namespace aquivo::test
