@@ -189,6 +189,15 @@ QLineEdit *WLdata::makeEdit(EntryField field, bool number)
     return edit;
 }
 
+void WLdata::connectOption(QRadioButton *button, int index, void (WLdata::*handler)(int))
+{
+    // Only the button that comes on acts; the one going off says nothing.
+    connect(button, &QRadioButton::toggled, this, [this, index, handler](bool on) {
+        if (on)
+            (this->*handler)(index);
+    });
+}
+
 void WLdata::registerField(QWidget *widget, EntryField field)
 {
     m_fieldOf.insert(widget, {FieldRef::Entry, field, -1});
@@ -301,10 +310,7 @@ QWidget *WLdata::buildLeftColumn()
     for (int i = 0; i < 2; ++i) {
         OptPackr[std::size_t(i)] = new QRadioButton;
         packer->addWidget(OptPackr[std::size_t(i)]);
-        connect(OptPackr[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                onPackerOption(i);
-        });
+        connectOption(OptPackr[std::size_t(i)], i, &WLdata::onPackerOption);
     }
     packer->addStretch();
     grid->addWidget(Frame2, row++, 0, 1, 6);
@@ -341,10 +347,7 @@ QWidget *WLdata::buildLeftColumn()
     for (int i = 0; i < 2; ++i) {
         OptHeikouWL[std::size_t(i)] = new QRadioButton(timingCaptions[i]);
         timingRow->addWidget(OptHeikouWL[std::size_t(i)]);
-        connect(OptHeikouWL[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                onTimingOption(i);
-        });
+        connectOption(OptHeikouWL[std::size_t(i)], i, &WLdata::onTimingOption);
     }
     timingRow->addStretch();
     grid->addWidget(timing, row++, 0, 1, 6);
@@ -464,12 +467,8 @@ QWidget *WLdata::buildMiddleColumn()
     aquiferRow->addWidget(OptWR[1]);
     aquiferRow->addWidget(OptWR[0]);
     aquiferRow->addStretch();
-    for (int i = 0; i < 2; ++i) {
-        connect(OptWR[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                onAquiferOption(i);
-        });
-    }
+    for (int i = 0; i < 2; ++i)
+        connectOption(OptWR[std::size_t(i)], i, &WLdata::onAquiferOption);
     v->addWidget(aquifer);
     v->addStretch();
     return column;
@@ -584,10 +583,7 @@ QWidget *WLdata::buildRightColumn()
     OptJGSsw[0] = new QRadioButton(QStringLiteral("オリジナル"));
     for (int i : {2, 1, 0}) {
         styleRow->addWidget(OptJGSsw[std::size_t(i)]);
-        connect(OptJGSsw[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                onStyleOption(i);
-        });
+        connectOption(OptJGSsw[std::size_t(i)], i, &WLdata::onStyleOption);
     }
     styleRow->addStretch();
     v->addWidget(style);

@@ -133,6 +133,7 @@ private:
     QWidget *buildRightColumn();
     QLineEdit *makeEdit(EntryField field, bool number);
     void registerField(QWidget *widget, EntryField field);
+    void connectOption(QRadioButton *button, int index, void (WLdata::*handler)(int));
     void startUp();
 
     // Record and controls (wldatafields.cpp).
