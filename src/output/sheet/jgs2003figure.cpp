@@ -36,13 +36,7 @@ void kFormula(const SheetContext &c)
 // most 10 mm wide.
 void fitDimension(const SheetContext &c, const QString &text)
 {
-    c.target.setFontName(fonts::gothic());
-    for (int k = 0; k <= 40; ++k) {
-        c.target.setFontSize((8 - 0.1 * k) * c.page.fontScale);
-        if (c.target.textWidth(text) <= 10)
-            return;
-    }
-    c.target.setFontSize(4 * c.page.fontScale);
+    c.autoFit(fonts::gothic(), text, 8, 4, 0.1, 10, true);
 }
 
 void sectionFigure(const SheetContext &c, double x0, double y0)

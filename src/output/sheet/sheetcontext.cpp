@@ -25,7 +25,7 @@ void SheetContext::font(const QString &name, double points) const
 }
 
 double SheetContext::autoFit(const QString &name, const QString &text, double from, double to, double step,
-                             double width) const
+                             double width, bool widthMayEqual) const
 {
     target.setFontName(name);
     // Counting steps rather than adding them keeps 9 - 0.5k exact.
@@ -34,7 +34,8 @@ double SheetContext::autoFit(const QString &name, const QString &text, double fr
         if (size < to - 1e-9)
             break;
         target.setFontSize(size * page.fontScale);
-        if (target.textWidth(text) < width)
+        const double w = target.textWidth(text);
+        if (w < width || (widthMayEqual && w == width))
             return size;
     }
     target.setFontSize(to * page.fontScale);

@@ -33,8 +33,10 @@ struct SheetContext
 
     void font(const QString &name, double points) const;
     // Tries sizes from, from - step, ... down to to and keeps the first at
-    // which the text is narrower than width; to when none is.
-    double autoFit(const QString &name, const QString &text, double from, double to, double step, double width) const;
+    // which the text is narrower than width (or, with widthMayEqual, at most
+    // width wide); to when none is.
+    double autoFit(const QString &name, const QString &text, double from, double to, double step, double width,
+                   bool widthMayEqual = false) const;
     void pen(int width, int style = StyleSolid, int color = 0) const;
 
     // Placement of a text by its measured extent in the current font.
