@@ -45,7 +45,7 @@ struct DrawFont
 
 // The page surface the sheet drawers draw on, in millimetres. The state
 // (origin, position, font, pen) stays until changed, so a drawer sets what
-// it needs before it draws. Backings supply the five protected hooks.
+// it needs before it draws. Backings supply the four protected hooks.
 class DrawTarget
 {
 public:
