@@ -1,6 +1,5 @@
 #include "cli.h"
 
-#include "core/analysis.h"
 #include "core/settings.h"
 #include "core/testrecord.h"
 #include "exchange/exchangesettings.h"
