@@ -272,7 +272,6 @@ void jgs2003Texts(SheetTextTable &t, const TestRecord &r, int method)
 SheetLayout LayoutSheet(const TestRecord &r, int style)
 {
     SheetLayout l;
-    l.style = std::int16_t(style);
     const bool known = style >= StyleBasic && style <= StyleJgs2003;
     l.drawStyle = std::int16_t(known ? style : StyleBasic);
     l.method = r.TestMethod == MethodJft ? MethodJft : MethodNonSteady;

@@ -27,8 +27,7 @@ private:
 // method, the page split of the reading table and the sheet texts.
 struct SheetLayout
 {
-    std::int16_t style = 2;      // the style the grid belongs to, as chosen
-    std::int16_t drawStyle = 2;  // the drawer: outside 0..2 falls back to basic
+    std::int16_t drawStyle = 2;  // the drawer: a style outside 0..2 falls back to basic
     std::int16_t method = 1;
     std::array<float, 14> X{};
     std::array<float, 13> Y{};
