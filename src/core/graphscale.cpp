@@ -51,7 +51,7 @@ float timeAxisEnd(double t)
 
 void UpdateGraphScale(GraphScale &scale, const TestRecord &rec)
 {
-    const int count = std::min<int>(rec.ReadingCount, rec.maxData());
+    const int count = rec.readingRows();
     if (count < 2)
         return;
 
@@ -116,7 +116,7 @@ ScreenGraph BuildScreenGraph(const GraphScale &scale, TestRecord &rec)
     }
     g.gridX = {60, 120, 180, 240};
 
-    const int count = std::min<int>(rec.ReadingCount, rec.maxData());
+    const int count = rec.readingRows();
     if (count < 2)
         return g;
 

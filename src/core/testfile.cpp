@@ -207,7 +207,7 @@ TestFileResult WriteTestFile(TestRecord &r, const QString &path)
     out.add(ItemLine({TextItem(r.BoundaryDistance[0]), TextItem(r.BoundaryDistance[1])}));
     out.add(ItemLine({FloatItem(r.BoreholeLevel), IntItem(r.EquilibriumTiming),
                       FloatItem(r.EquivDiameter), FloatItem(r.GaugeDepth), TextItem(r.Geology)}));
-    const int count = qBound(0, int(r.ReadingCount), r.maxData());
+    const int count = r.readingRows();
     for (int i = 1; i <= count; ++i)
         out.add(ItemLine({FloatItem(r.ElapsedTime[i]), FloatItem(r.Level[i][0])}));
 

@@ -80,6 +80,8 @@ struct TestRecord
     QString SavePath;
 
     int maxData() const { return int(ElapsedTime.size()) - 1; }
+    // The readings to go through: ReadingCount, kept within the table.
+    int readingRows() const { return ReadingCount < 0 ? 0 : ReadingCount > maxData() ? maxData() : ReadingCount; }
     // Empties the reading table and sizes it for maxData readings.
     void createReadingTable(int maxData);
     void clearResults();

@@ -134,7 +134,7 @@ void writeJftConditions(XmlLines &x, const TestRecord &r)
 
 void writeReadings(XmlLines &x, const TestRecord &r)
 {
-    const int count = std::min<int>(r.ReadingCount, r.maxData());
+    const int count = r.readingRows();
     for (int i = 1; i <= count; ++i) {
         x.open(3, QStringLiteral("直線勾配法_試験記録"));
         x.value(4, QStringLiteral("直線勾配法_経過時間"), FormatValue(r.ElapsedTime[i], u"0.00"));

@@ -6,7 +6,7 @@ namespace aquivo {
 
 int SheetContext::readingCount() const
 {
-    return std::max(0, std::min<int>(record.ReadingCount, record.maxData()));
+    return record.readingRows();
 }
 
 bool SheetContext::fitUsable() const

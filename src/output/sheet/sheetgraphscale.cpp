@@ -161,7 +161,7 @@ void ScaleSheetGraphs(const TestRecord &r, SheetGraphScale &scale)
 {
     // The readings the record really holds; a count past the table (a
     // table shrunk while the preview was open) must not be read.
-    const int n = std::min<int>(r.ReadingCount, r.maxData());
+    const int n = r.readingRows();
     if (n <= 1)
         return;
 

@@ -277,7 +277,7 @@ SheetLayout LayoutSheet(const TestRecord &r, int style)
     l.method = r.TestMethod == MethodJft ? MethodJft : MethodNonSteady;
     grid(l, l.drawStyle, l.method);
 
-    const int n = std::max(1, std::min<int>(r.ReadingCount, r.maxData()));
+    const int n = std::max(1, r.readingRows());
     l.readingCount = std::int16_t(n);
     l.pageCount = std::int16_t((n - 1) / l.rowsPerPage + 1);
 
