@@ -143,10 +143,10 @@ bool FitStraightLine(TestRecord &rec)
 
     // Points of the fit: readings whose s is above 0, with the positions of
     // the two calculation points in that list (1-based, 0 before any point).
-    std::vector<Point> pts;
-    pts.reserve(std::size_t(rec.readingRows()));
-    int calcPos[2] = {0, 0};
     const int count = rec.readingRows();
+    std::vector<Point> pts;
+    pts.reserve(std::size_t(count));
+    int calcPos[2] = {0, 0};
     const float ln10 = Ln10f();
     for (int r = 1; r <= count; ++r) {
         const float s = rec.Level[r][1];
