@@ -12,7 +12,7 @@
 
 namespace aquivo::cli {
 
-QString takeDataFolder(QStringList &args, bool *ok)
+QString takeDataDirOption(QStringList &args, bool *ok)
 {
     *ok = true;
     QString option;
@@ -33,7 +33,13 @@ QString takeDataFolder(QStringList &args, bool *ok)
             --i;
         }
     }
-    return ResolveDataFolder(option, QCoreApplication::applicationDirPath());
+    return option;
+}
+
+QString takeDataFolder(QStringList &args, bool *ok)
+{
+    const QString option = takeDataDirOption(args, ok);
+    return *ok ? ResolveDataFolder(option, QCoreApplication::applicationDirPath()) : QString();
 }
 
 Arguments parseArguments(const QStringList &args, const QList<QStringList> &valueOptions,

@@ -17,6 +17,9 @@ enum ExitCode { ExitOk = 0, ExitFileError = 1, ExitUsage = 2 };
 // The data folder from --data-dir (removed from args), AQUIVO_DATA_DIR or
 // the default; empty and an error printed when the option lacks a value.
 QString takeDataFolder(QStringList &args, bool *ok);
+// Only the option's value ("" when absent), for use before an application
+// object exists.
+QString takeDataDirOption(QStringList &args, bool *ok);
 
 // The arguments of a subcommand after --data-dir was taken out.
 struct Arguments

@@ -1,10 +1,12 @@
 #include "cli.h"
 
+#include "core/datafolder.h"
 #include "ui/main/wldata.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace aquivo;
@@ -44,12 +46,14 @@ const Command *findCommand(const char *name)
     return nullptr;
 }
 
-QStringList argumentsAfterCommand()
+// The words from argv[first] on, taken before an application object
+// exists: QGuiApplication takes words such as "--style X" for itself.
+QStringList wordsFrom(int argc, char **argv, int first)
 {
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    args.removeFirst();
-    return args;
+    QStringList words;
+    for (int i = first; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    return words;
 }
 
 } // namespace
@@ -69,46 +73,33 @@ int main(int argc, char **argv)
             return cli::ExitOk;
         }
         if (const Command *command = findCommand(argv[1])) {
+            const QStringList args = wordsFrom(argc, argv, 2);
             if (command->draws) {
-                // QGuiApplication takes "--style X" for itself: keep the words as typed.
-                QStringList args;
-                for (int i = 2; i < argc; ++i)
-                    args << QString::fromLocal8Bit(argv[i]);
                 qputenv("QT_QPA_PLATFORM", "offscreen");
                 QGuiApplication app(argc, argv);
                 return command->run(args);
             }
             QCoreApplication app(argc, argv);
-            return command->run(argumentsAfterCommand());
+            return command->run(args);
         }
     }
 
     // The arguments are checked before the window system is asked for, so
     // a mistyped command line is reported even without a display.
-    int files = 0;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a = argv[i];
-        if (a == "--data-dir") {
-            if (i + 1 >= argc) {
-                cli::printErr(QStringLiteral("aquivo: --data-dir にフォルダーが指定されていません。"));
-                return cli::ExitUsage;
-            }
-            ++i;
-        } else if (a.startsWith("--data-dir=")) {
-            continue;
-        } else if (a.startsWith('-') || ++files > 1) {
-            cli::printErr(QString::fromUtf8(kUsage).trimmed());
-            return cli::ExitUsage;
-        }
+    QStringList args = wordsFrom(argc, argv, 1);
+    bool ok = true;
+    const QString dataDir = cli::takeDataDirOption(args, &ok);
+    if (!ok)
+        return cli::ExitUsage;
+    const bool option = std::any_of(args.cbegin(), args.cend(),
+                                    [](const QString &a) { return a.startsWith(QLatin1Char('-')); });
+    if (option || args.size() > 1) {
+        cli::printErr(QString::fromUtf8(kUsage).trimmed());
+        return cli::ExitUsage;
     }
 
     QApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    bool ok = true;
-    const QString dataFolder = cli::takeDataFolder(args, &ok);
-    if (!ok)
-        return cli::ExitUsage;
+    const QString dataFolder = ResolveDataFolder(dataDir, QCoreApplication::applicationDirPath());
 
     // The program ends with its main window, whatever else is still open.
     app.setQuitOnLastWindowClosed(false);
