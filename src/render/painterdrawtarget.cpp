@@ -9,13 +9,13 @@
 
 namespace aquivo {
 
-namespace {
-
-QColor toQColor(int index)
+QColor PaletteQColor(int index)
 {
     const PaletteRgb c = PaletteColor(index);
     return QColor(c.r, c.g, c.b);
 }
+
+namespace {
 
 // Dash patterns in paper millimetres, so dotted grid lines look alike on
 // every device.
@@ -50,7 +50,7 @@ void PainterDrawTarget::cls()
 void PainterDrawTarget::drawSegment(double x1, double y1, double x2, double y2, const DrawPen &pen)
 {
     const double widthPx = std::max(1.0, pen.width * m_penPixelMm * m_pxPerMm);
-    QPen qpen(toQColor(pen.color));
+    QPen qpen(PaletteQColor(pen.color));
     qpen.setWidthF(widthPx);
     const QList<qreal> mm = patternMm(pen.style);
     if (mm.isEmpty()) {
@@ -83,7 +83,7 @@ void PainterDrawTarget::drawText(double left, double top, const QString &text, c
     const CachedFont &f = cached(font);
     m_painter.save();
     m_painter.setFont(f.font);
-    m_painter.setPen(toQColor(color));
+    m_painter.setPen(PaletteQColor(color));
     // The text box is one em high with the baseline 0.88 em down, as the
     // CJK em box lies; the stand-in fonts' own ascent is that 0.88 em.
     m_painter.translate(left * m_pxPerMm, top * m_pxPerMm + f.metrics.ascent() * f.scale);

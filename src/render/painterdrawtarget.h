@@ -2,6 +2,7 @@
 
 #include "output/drawtarget.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 
@@ -10,6 +11,9 @@
 class QPainter;
 
 namespace aquivo {
+
+// A colour of the sixteen-colour palette as Qt paints it.
+QColor PaletteQColor(int index);
 
 // The drawing surface on anything a QPainter paints: printer, PDF,
 // preview image. The painter's origin is the drawable area's corner.

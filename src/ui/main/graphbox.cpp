@@ -1,6 +1,6 @@
 #include "graphbox.h"
 
-#include "output/drawtarget.h"
+#include "render/painterdrawtarget.h"
 
 #include <QPainter>
 
@@ -14,12 +14,6 @@ namespace {
 // grow with it when the window is larger.
 constexpr qreal kNominalInches = 3000.0 / 1440.0;
 constexpr qreal kMarkPoints = 4.5;
-
-QColor graphColor(int index)
-{
-    const PaletteRgb c = PaletteColor(index);
-    return QColor(c.r, c.g, c.b);
-}
 
 } // namespace
 
@@ -68,7 +62,7 @@ void PaintScreenGraph(QPainter &painter, const QRectF &box, const ScreenGraph &g
     painter.setClipRect(box);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    QPen grid(graphColor(GraphGridColor), 0, Qt::DotLine);
+    QPen grid(PaletteQColor(GraphGridColor), 0, Qt::DotLine);
     painter.setPen(grid);
     for (float y : g.gridY)
         painter.drawLine(QPointF(box.left(), py(y)), QPointF(box.right(), py(y)));
@@ -83,7 +77,7 @@ void PaintScreenGraph(QPainter &painter, const QRectF &box, const ScreenGraph &g
             return;
         const QFontMetricsF metrics(painter.font(), painter.device());
         const QSizeF size(metrics.horizontalAdvance(mark), metrics.height());
-        painter.setPen(graphColor(colour));
+        painter.setPen(PaletteQColor(colour));
         for (const ScreenGraph::Point &p : points) {
             const QRectF cell(px(p.x) - size.width() / 2, py(p.y) - size.height() / 2, size.width(), size.height());
             painter.drawText(cell, Qt::AlignCenter, mark);
@@ -92,7 +86,7 @@ void PaintScreenGraph(QPainter &painter, const QRectF &box, const ScreenGraph &g
     drawMarks(g.readings, QStringLiteral("○"), GraphMarkColor);
 
     if (g.hasLine) {
-        painter.setPen(QPen(graphColor(GraphLineColor), 0, Qt::DashDotLine));
+        painter.setPen(QPen(PaletteQColor(GraphLineColor), 0, Qt::DashDotLine));
         painter.drawLine(QPointF(px(g.lineFrom.x), py(g.lineFrom.y)), QPointF(px(g.lineTo.x), py(g.lineTo.y)));
     }
     drawMarks(g.calcPoints, QStringLiteral("●"), GraphCalcColor);
