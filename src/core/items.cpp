@@ -43,9 +43,11 @@ ItemReader::ItemReader(const QString &text)
 
 bool ItemReader::atEnd() const
 {
+    if (m_afterComma)
+        return false;
     for (qsizetype i = m_pos; i < m_text.size(); ++i) {
         const QChar c = m_text[i];
-        if (!isBlank(c) && !isLineEnd(c) && c != QLatin1Char(','))
+        if (!isBlank(c) && !isLineEnd(c))
             return false;
     }
     return true;
@@ -53,9 +55,10 @@ bool ItemReader::atEnd() const
 
 int ItemReader::line() const
 {
-    // The next item starts after blanks and blank lines.
+    // The next item starts after blanks and blank lines; after a comma it
+    // is on the same line, empty when the line ends there.
     qsizetype end = m_pos;
-    while (end < m_text.size() && (isBlank(m_text[end]) || isLineEnd(m_text[end])))
+    while (end < m_text.size() && (isBlank(m_text[end]) || (!m_afterComma && isLineEnd(m_text[end]))))
         ++end;
     if (end >= m_text.size())
         end = m_text.size();
@@ -73,17 +76,14 @@ bool ItemReader::nextRaw(QString *out, bool *quoted)
 {
     const QString &t = m_text; // const access: no detach checks
     const qsizetype n = t.size();
-    // Blank lines are no items; an item ends at a comma or a line end.
-    while (m_pos < n && (isBlank(t[m_pos]) || isLineEnd(t[m_pos])))
-        ++m_pos;
-    if (m_pos >= n)
-        return false;
 
     auto consumeSeparator = [&] {
+        m_afterComma = false;
         if (m_pos >= n)
             return;
         if (t[m_pos] == QLatin1Char(',')) {
             ++m_pos;
+            m_afterComma = true;
         } else if (t[m_pos] == QLatin1Char('\r')) {
             ++m_pos;
             if (m_pos < n && t[m_pos] == QLatin1Char('\n'))
@@ -92,6 +92,23 @@ bool ItemReader::nextRaw(QString *out, bool *quoted)
             ++m_pos;
         }
     };
+
+    if (m_afterComma) {
+        // A comma at the end of a line (or of the input) ends an empty item.
+        while (m_pos < n && isBlank(t[m_pos]))
+            ++m_pos;
+        if (m_pos >= n || isLineEnd(t[m_pos])) {
+            out->clear();
+            *quoted = false;
+            consumeSeparator();
+            return true;
+        }
+    }
+    // Blank lines are no items; an item ends at a comma or a line end.
+    while (m_pos < n && (isBlank(t[m_pos]) || isLineEnd(t[m_pos])))
+        ++m_pos;
+    if (m_pos >= n)
+        return false;
 
     if (t[m_pos] == QLatin1Char('"')) {
         const qsizetype start = m_pos + 1;

@@ -9,13 +9,16 @@ namespace aquivo {
 
 // The comma-separated item form of the record files: texts in double quotes,
 // numbers bare. The reader goes item by item and ignores line breaks, so a
-// quoted text may span lines.
+// quoted text may span lines. A comma always has an item after it: one left
+// empty at the end of a line is an empty item, not the next line's first.
 class ItemReader
 {
 public:
     explicit ItemReader(const QString &text);
 
-    bool atEnd() const; // only blanks, commas and line ends remain
+    // No item remains: only blanks and line ends, and no comma just read
+    // that promises one.
+    bool atEnd() const;
     // A text item; false when the input ended before an item.
     bool readText(QString *out);
     // A number item, read by its leading number (empty gives 0); false at
@@ -31,6 +34,7 @@ private:
     bool numberText(QString *out);
     QString m_text;
     qsizetype m_pos = 0;
+    bool m_afterComma = false; // the last separator read was a comma
     // Line counting resumes where it stopped, since items only move forward.
     mutable qsizetype m_countedTo = 0;
     mutable int m_linesBefore = 1;

@@ -53,6 +53,20 @@ public:
         return true;
     }
 
+    // The test method: 0 or 1; any other value would give a sheet of one
+    // method and a document of the other, so it is a bad item.
+    bool method(std::int16_t &field)
+    {
+        const ItemReader before = m_items;
+        std::int16_t value = 0;
+        if (!int16(value))
+            return false;
+        if (value != MethodJft && value != MethodNonSteady)
+            return fail(QStringLiteral("試験法の値が正しくありません（%1行目）。").arg(before.line()));
+        field = value;
+        return true;
+    }
+
     const QString &error() const { return m_error; }
 
 private:
@@ -78,7 +92,7 @@ bool readHeader003(FieldReader &in, TestRecord &r)
 {
     return in.text(r.SurveyName)
         && in.text(r.SiteNo) && in.text(r.TestDate) && in.text(r.TestTime) && in.text(r.Tester)
-        && in.int16(r.TestMethod)
+        && in.method(r.TestMethod)
         && in.real(r.SectionDepth[0]) && in.real(r.SectionDepth[1])
         && in.real(r.PackerDepth[0]) && in.real(r.PackerDepth[1])
         && in.real(r.PackerDepth[2]) && in.real(r.PackerDepth[3])
@@ -101,7 +115,7 @@ bool readHeaderOld(FieldReader &in, TestRecord &r, bool withBoundary)
     double section0 = 0, section1 = 0, packer0 = 0, packer1 = 0;
     double refPoint = 0, hole = 0, pipe = 0, equilibrium = 0;
     const bool ok = in.text(r.SurveyName) && in.text(r.SiteNo) && in.text(r.TestDate)
-        && in.text(r.TestTime) && in.text(r.Tester) && in.int16(r.TestMethod)
+        && in.text(r.TestTime) && in.text(r.Tester) && in.method(r.TestMethod)
         && in.number(section0) && in.number(section1) && in.number(packer0) && in.number(packer1)
         && in.int16(r.PackerType) && in.number(refPoint) && in.number(hole) && in.number(pipe)
         && in.number(equilibrium) && in.text(r.Weather) && in.int16(r.AquiferCase)

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 using namespace aquivo;
 
@@ -527,6 +529,82 @@ TEST(TestFile, ReadErrorsKeepWhatWasRead)
         EXPECT_TRUE(res.error.contains(c.reason)) << res.error.toStdString();
         EXPECT_EQ(r.ReadingCount, c.readingCount);
         EXPECT_EQ(r.SurveyName, c.surveyName);
+    }
+}
+
+// A JFT003 file from its lines, each given as written; lines left out take
+// plain values.
+QByteArray jft003(const char *line2, const char *line6, const char *line9, const char *readings)
+{
+    return QByteArray("\"JFT003\",\"s\"\r\n") + line2 + "\r\n10,11,0,0,0,0\r\n0,0,0.066,0.04\r\n0,\"w\",1\r\n"
+        + line6 + "\r\n\"r\"\r\n\"\",\"\"\r\n" + line9 + "\r\n" + readings;
+}
+
+TEST(TestFile, EmptyItemsReadAsZeroAndABadMethodNamesItsLine)
+{
+    const char *line2 = "\"No.1\",\"2010/6/1\",\"\",\"\",1";
+    const char *line6 = "4,0,2,5";
+    const char *line9 = "0,0,0.08,0,\"g\"";
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString error; // empty: read whole
+        std::vector<std::pair<float, float>> readings;
+        std::function<void(const TestRecord &)> check;
+    } cases[] = {
+        {"empty levels at line ends", jft003(line2, line6, line9, "0,1\r\n10,\r\n20,\r\n30,0.4\r\n"), {},
+         {{0, 1}, {10, 0}, {20, 0}, {30, 0.4f}}, {}},
+        {"empty times and a blank line", jft003(line2, line6, line9, ",1\r\n\r\n10,0.5\r\n,\r\n"), {},
+         {{0, 1}, {10, 0.5f}, {0, 0}}, {}},
+        {"empty level at the end of the input", jft003(line2, line6, line9, "0,1\r\n10,"), {}, {{0, 1}, {10, 0}}, {}},
+        {"empty method at the end of line 2", jft003("\"No.1\",\"2010/6/1\",\"\",\"\",", line6, line9, "0,1\r\n"), {},
+         {{0, 1}}, [](const TestRecord &r) { EXPECT_EQ(r.TestMethod, MethodJft); }},
+        {"empty calculation point at the end of line 6", jft003(line2, "4,0,2,", line9, "0,1\r\n10,0.5\r\n"), {},
+         {{0, 1}, {10, 0.5f}},
+         [](const TestRecord &r) {
+             EXPECT_EQ(r.CalcPoint[0], 2);
+             EXPECT_EQ(r.CalcPoint[1], 0);
+         }},
+        {"unquoted empty geology at the end of line 9", jft003(line2, line6, "0,0,0.08,0,", "0,1\r\n10,0.5\r\n"), {},
+         {{0, 1}, {10, 0.5f}},
+         [](const TestRecord &r) {
+             EXPECT_TRUE(r.Geology.isEmpty());
+             EXPECT_FLOAT_EQ(r.EquivDiameter, 0.08f);
+         }},
+        {"method 2", jft003("\"No.1\",\"2010/6/1\",\"\",\"\",2", line6, line9, "0,1\r\n"),
+         QStringLiteral("試験法の値が正しくありません（2行目）"), {}, {}},
+        {"method -1", jft003("\"No.1\",\"2010/6/1\",\"\",\"\",-1", line6, line9, "0,1\r\n"),
+         QStringLiteral("試験法の値が正しくありません（2行目）"), {}, {}},
+        {"method 2 in an older file",
+         "\"JFT002\",\"s\"\r\n\"No.1\",\"\",\"\",\"\",2\r\n-10,-11,0,0\r\n0,0,6.6,4\r\n0,\"w\",1\r\n4,1,1,5\r\n\"\"\r\n\"\",\"\"\r\n0,100\r\n",
+         QStringLiteral("試験法の値が正しくありません（2行目）"), {}, {}},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("e.JFE"));
+        writeBytes(path, c.bytes);
+        TestRecord r;
+        r.createReadingTable(10);
+        const std::int16_t method = r.TestMethod;
+        const TestFileResult res = ReadTestFile(r, path);
+        if (!c.error.isEmpty()) {
+            EXPECT_FALSE(res.ok);
+            EXPECT_TRUE(res.error.contains(c.error)) << res.error.toStdString();
+            EXPECT_EQ(r.TestMethod, method); // the bad value is not taken
+            continue;
+        }
+        ASSERT_TRUE(res.ok) << res.error.toStdString();
+        ASSERT_EQ(r.ReadingCount, int(c.readings.size()));
+        for (std::size_t i = 0; i < c.readings.size(); ++i) {
+            EXPECT_FLOAT_EQ(r.ElapsedTime[i + 1], c.readings[i].first) << "reading " << i + 1;
+            EXPECT_FLOAT_EQ(r.Level[i + 1][0], c.readings[i].second) << "reading " << i + 1;
+        }
+        EXPECT_EQ(r.SurveyName, QStringLiteral("s"));
+        if (c.check)
+            c.check(r);
     }
 }
 
