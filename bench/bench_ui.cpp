@@ -70,6 +70,7 @@ struct SilentPrompter : Prompter
 {
     void message(QWidget *, const QString &, const QString &, Icon) override {}
     Answer ask(QWidget *, const QString &, const QString &, Icon) override { return Answer::Yes; }
+    Answer askOkCancel(QWidget *, const QString &, const QString &, Icon) override { return Answer::Ok; }
     QString openFile(QWidget *, const FileRequest &) override { return {}; }
     QString saveFile(QWidget *, const FileRequest &) override { return {}; }
 };

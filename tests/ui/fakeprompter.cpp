@@ -25,6 +25,12 @@ Prompter::Answer FakePrompter::ask(QWidget *, const QString &title, const QStrin
     return takeFront(answers, Answer::No);
 }
 
+Prompter::Answer FakePrompter::askOkCancel(QWidget *, const QString &title, const QString &text, Icon icon)
+{
+    said.append({title, text, icon, true});
+    return takeFront(okCancelAnswers, Answer::Cancel);
+}
+
 QString FakePrompter::openFile(QWidget *, const FileRequest &request)
 {
     fileRequests.append(request);

@@ -21,6 +21,7 @@ public:
     };
 
     std::deque<Answer> answers;       // for ask(); No when empty
+    std::deque<Answer> okCancelAnswers; // for askOkCancel(); Cancel when empty
     std::deque<QString> openPaths;    // for openFile(); cancel when empty
     std::deque<QString> savePaths;    // for saveFile(); cancel when empty
     QList<Said> said;
@@ -28,6 +29,7 @@ public:
 
     void message(QWidget *, const QString &title, const QString &text, Icon icon) override;
     Answer ask(QWidget *, const QString &title, const QString &text, Icon icon) override;
+    Answer askOkCancel(QWidget *, const QString &title, const QString &text, Icon icon) override;
     QString openFile(QWidget *, const FileRequest &request) override;
     QString saveFile(QWidget *, const FileRequest &request) override;
 };

@@ -52,6 +52,16 @@ Prompter::Answer DialogPrompter::ask(QWidget *parent, const QString &title, cons
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
+Prompter::Answer DialogPrompter::askOkCancel(QWidget *parent, const QString &title, const QString &text, Icon icon)
+{
+    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    // Enter does not answer for the user: the safe choice is the default.
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+}
+
 QString DialogPrompter::openFile(QWidget *parent, const FileRequest &request)
 {
     return runFileDialog(parent, request, QFileDialog::AcceptOpen);

@@ -30,6 +30,7 @@ public:
     virtual void message(QWidget *parent, const QString &title, const QString &text, Icon icon) = 0;
     // Yes / No question; returns Yes or No.
     virtual Answer ask(QWidget *parent, const QString &title, const QString &text, Icon icon) = 0;
+    virtual Answer askOkCancel(QWidget *parent, const QString &title, const QString &text, Icon icon) = 0; // returns Ok or Cancel
     // An empty path means the user cancelled.
     virtual QString openFile(QWidget *parent, const FileRequest &request) = 0;
     virtual QString saveFile(QWidget *parent, const FileRequest &request) = 0;
@@ -41,6 +42,7 @@ class DialogPrompter : public Prompter
 public:
     void message(QWidget *parent, const QString &title, const QString &text, Icon icon) override;
     Answer ask(QWidget *parent, const QString &title, const QString &text, Icon icon) override;
+    Answer askOkCancel(QWidget *parent, const QString &title, const QString &text, Icon icon) override;
     QString openFile(QWidget *parent, const FileRequest &request) override;
     QString saveFile(QWidget *parent, const FileRequest &request) override;
 };
