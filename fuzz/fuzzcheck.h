@@ -1,0 +1,56 @@
+#pragma once
+
+// What the fuzz targets share: a check that stops the run with its reason
+// (libFuzzer keeps the input as a crash), and a scratch folder for the file
+// the readers take by path.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace aquivo::fuzz {
+
+[[noreturn]] inline void fail(const char *what, const char *file, int line)
+{
+    std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, what);
+    std::abort();
+}
+
+#define FUZZ_CHECK(condition) \
+    ((condition) ? void(0) : ::aquivo::fuzz::fail(#condition, __FILE__, __LINE__))
+
+// One folder for the whole run; every input overwrites the same files.
+inline const QDir &scratch()
+{
+    static QTemporaryDir dir;
+    if (!dir.isValid())
+        fail("a scratch folder can be made", __FILE__, __LINE__);
+    static const QDir folder(dir.path());
+    return folder;
+}
+
+inline QString writeScratch(const QString &name, const std::uint8_t *data, std::size_t size)
+{
+    const QString path = scratch().filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
+        fail("the input can be put in the scratch folder", __FILE__, __LINE__);
+    return path;
+}
+
+inline QByteArray readScratch(const QString &name)
+{
+    QFile file(scratch().filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        fail("a written file can be read back", __FILE__, __LINE__);
+    return file.readAll();
+}
+
+} // namespace aquivo::fuzz
