@@ -55,6 +55,23 @@ double DrawTarget::textWidth(const QString &text) const
     return text.isEmpty() ? 0.0 : measureWidth(text, m_font);
 }
 
+double FitFontSize(DrawTarget &target, const QString &text, double from, double to, double step, double width,
+                   bool widthMayEqual, double fontScale)
+{
+    // Counting steps rather than adding them keeps 9 - 0.5k exact.
+    for (int k = 0;; ++k) {
+        const double size = from - k * step;
+        if (size < to - 1e-9)
+            break;
+        target.setFontSize(size * fontScale);
+        const double w = target.textWidth(text);
+        if (w < width || (widthMayEqual && w == width))
+            return size;
+    }
+    target.setFontSize(to * fontScale);
+    return to;
+}
+
 double DrawTarget::textHeight(const QString &text) const
 {
     return measureHeight(text, m_font);

@@ -111,4 +111,11 @@ private:
     DrawPen m_pen;
 };
 
+// Tries the sizes from, from - step, ... down to to (points, each times
+// fontScale) and keeps the first at which text is narrower than width (or,
+// with widthMayEqual, at most width wide); to when none is. The target is
+// left at the size returned.
+double FitFontSize(DrawTarget &target, const QString &text, double from, double to, double step, double width,
+                   bool widthMayEqual, double fontScale = 1);
+
 } // namespace aquivo

@@ -28,18 +28,7 @@ double SheetContext::autoFit(const QString &name, const QString &text, double fr
                              double width, bool widthMayEqual) const
 {
     target.setFontName(name);
-    // Counting steps rather than adding them keeps 9 - 0.5k exact.
-    for (int k = 0;; ++k) {
-        const double size = from - k * step;
-        if (size < to - 1e-9)
-            break;
-        target.setFontSize(size * page.fontScale);
-        const double w = target.textWidth(text);
-        if (w < width || (widthMayEqual && w == width))
-            return size;
-    }
-    target.setFontSize(to * page.fontScale);
-    return to;
+    return FitFontSize(target, text, from, to, step, width, widthMayEqual, page.fontScale);
 }
 
 void SheetContext::pen(int width, int style, int color) const

@@ -1,0 +1,132 @@
+#include "listpage.h"
+
+#include "output/drawtarget.h"
+#include "output/list/resulttable.h"
+#include "output/sheet/sheetpage.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace aquivo {
+
+namespace {
+
+constexpr double kTopMargin = 30;
+constexpr double kRowHeight = 6;
+constexpr double kHeaderHeight = 10;
+constexpr std::array<double, 8> X{0, 20, 50, 70, 92, 108, 124, 170};
+
+void printAt(DrawTarget &t, const QString &text, double left, double top, bool stay = false)
+{
+    t.setCurrentX(left);
+    t.setCurrentY(top);
+    t.print(text, stay);
+}
+
+void printRight(DrawTarget &t, const QString &text, double right, double top)
+{
+    printAt(t, text, right - t.textWidth(text), top);
+}
+
+void printCentred(DrawTarget &t, const QString &text, double left, double right, double top)
+{
+    printAt(t, text, (left + right - t.textWidth(text)) / 2, top);
+}
+
+} // namespace
+
+ListPages LayoutListPages(int rowCount, double printableHeightMm)
+{
+    ListPages pages;
+    // A printer too short for one row still gets one a page.
+    pages.rowsPerPage = std::max(1, int(std::floor((printableHeightMm - kTopMargin - 25) / kRowHeight)));
+    // Without rows the list is still one page of headings.
+    pages.pageCount = rowCount > 0 ? (rowCount - 1) / pages.rowsPerPage + 1 : 1;
+    pages.rowsOnPage = std::min(std::max(rowCount, 0), pages.rowsPerPage);
+    return pages;
+}
+
+ListPageState PreviewListPage(int firstRow)
+{
+    return ListPageState{1, 25, 2, firstRow};
+}
+
+ListPageState PrintListPage(const PaperGeometry &paper, int firstRow)
+{
+    return ListPageState{1, 25 - std::floor(paper.marginX()), 3, firstRow};
+}
+
+QString ListPageLabel(const ListPages &pages, int firstRow)
+{
+    return QStringLiteral("(%1/%2)").arg(firstRow / pages.rowsPerPage + 1).arg(pages.pageCount);
+}
+
+void DrawListPage(DrawTarget &t, const ResultTable &table, const QString &caption1, const QString &caption2,
+                  const ListPages &pages, const ListPageState &state)
+{
+    const double fs = state.fontScale;
+    const double bottom = kHeaderHeight + kRowHeight * pages.rowsOnPage;
+    t.setScaleTop(-kTopMargin);
+    t.setScaleLeft(-state.leftMargin);
+    t.setFontName(fonts::gothic());
+    t.setFontSize(10 * fs);
+    t.setForeColor(0);
+    t.setDrawStyle(StyleSolid);
+
+    printAt(t, ListPageLabel(pages, state.firstRow), -state.leftMargin, -kTopMargin);
+    printAt(t, table.title, 85 - t.textWidth(table.title) / 2, -5);
+
+    t.setDrawWidth(state.frameWidth);
+    t.line(X[0], 0, X[7], 0);
+    t.line(X[7], 0, X[7], bottom);
+    t.line(X[7], bottom, X[0], bottom);
+    t.line(X[0], bottom, X[0], 0);
+    t.line(X[0], kHeaderHeight, X[7], kHeaderHeight);
+
+    t.setDrawWidth(1);
+    const QString headings[2][7] = {
+        {QStringLiteral("孔　番"), QStringLiteral("試験深度"), QStringLiteral("帯水層区分"),
+         QStringLiteral("透水係数"), caption1, caption2, QStringLiteral("地層区分")},
+        {QString(), QStringLiteral("(GL m)"), QString(), QStringLiteral("k(ｍ/sec)"), QStringLiteral("(GL m)"),
+         QStringLiteral("(GL m)"), QString()},
+    };
+    const double halfHeading = t.textHeight(QStringLiteral("Ａ")) / 2;
+    for (int line = 0; line < 2; ++line) {
+        for (int c = 0; c < 7; ++c)
+            printCentred(t, headings[line][c], X[std::size_t(c)], X[std::size_t(c) + 1], 3 + 4 * line - halfHeading);
+    }
+
+    const double rowInset = (kRowHeight - t.textHeight(QStringLiteral("A"))) / 2;
+    for (int s = 1; s <= pages.rowsOnPage; ++s) {
+        const int r = state.firstRow + s - 1;
+        if (r < 0 || r >= table.rowCount())
+            continue;
+        const ResultRow &row = table.rows[std::size_t(r)];
+        const double top = kHeaderHeight + kRowHeight * (s - 1) + rowInset;
+        printCentred(t, row[ResultRow::Borehole], X[0], X[1], top);
+        printRight(t, row[ResultRow::Top] + row[ResultRow::Bottom], 49, top);
+        printRight(t, row[ResultRow::Aquifer], 69, top);
+        // The exponent follows "×10" raised, in the small font.
+        const QString &mantissa = row[ResultRow::KMantissa];
+        printAt(t, mantissa, (X[3] + X[4] - t.textWidth(mantissa + QLatin1Char('+'))) / 2, top, true);
+        t.setFontSize(6 * fs);
+        t.print(row[ResultRow::KExponent], true);
+        t.setFontSize(10 * fs);
+        printRight(t, row[ResultRow::FirstLevel], 107, top);
+        printRight(t, row[ResultRow::LastLevel], 123, top);
+        FitFontSize(t, row[ResultRow::Strata], 10, 6, 0.5, 45, true, fs);
+        printAt(t, row[ResultRow::Strata], 126, top);
+        t.setFontSize(10 * fs);
+    }
+
+    t.setDrawWidth(1);
+    for (int s = 1; s < pages.rowsOnPage; ++s)
+        t.line(X[0], kHeaderHeight + kRowHeight * s, X[7], kHeaderHeight + kRowHeight * s);
+    for (int c = 1; c <= 6; ++c)
+        t.line(X[std::size_t(c)], 0, X[std::size_t(c)], bottom);
+    t.setFontName(fonts::gothic());
+    t.setFontSize(10 * fs);
+}
+
+} // namespace aquivo

@@ -1,0 +1,182 @@
+#include "recordingtarget.h"
+
+#include "output/list/listpage.h"
+#include "output/list/resulttable.h"
+#include "output/sheet/sheetpage.h"
+
+#include <gtest/gtest.h>
+
+using namespace aquivo;
+using namespace aquivo::test;
+
+namespace {
+
+constexpr double kTol = 1e-6;
+
+ResultRow row(int n, const QString &strata = QString())
+{
+    ResultRow r;
+    r.cells = {QStringLiteral("B%1").arg(n), QStringLiteral("  10.00～"), QStringLiteral("  11.50"),
+               QStringLiteral("   L'/D≧4 "), QStringLiteral("2.93×10"), QStringLiteral("-6"),
+               QStringLiteral("   9.000"), QStringLiteral("   0.620"), strata};
+    return r;
+}
+
+ResultTable table(int rows)
+{
+    ResultTable t;
+    t.title = QStringLiteral("表　　現場透水試験結果一覧");
+    for (int i = 1; i <= rows; ++i)
+        t.append(row(i));
+    return t;
+}
+
+// Draws a page the way the preview does: table corner at (25, 30) mm.
+RecordingTarget draw(const ResultTable &t, int firstRow, const ListPages &pages)
+{
+    RecordingTarget target;
+    DrawListPage(target, t, QStringLiteral("開始水位"), QStringLiteral("終了水位"), pages, PreviewListPage(firstRow));
+    return target;
+}
+
+} // namespace
+
+TEST(ListPages, RowsPerPageComeFromThePrintableHeight)
+{
+    struct Case
+    {
+        int rows;
+        double height;
+        int perPage, pages, slots;
+    };
+    const Case cases[] = {
+        {40, 297, 40, 1, 40}, {41, 297, 40, 2, 40}, {3, 297, 40, 1, 3},  {80, 297, 40, 2, 40},
+        {81, 297, 40, 3, 40}, {100, 280, 37, 3, 37}, {0, 297, 40, 1, 0}, {5, 50, 1, 5, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, " << c.height << " mm");
+        const ListPages p = LayoutListPages(c.rows, c.height);
+        EXPECT_EQ(p.rowsPerPage, c.perPage);
+        EXPECT_EQ(p.pageCount, c.pages);
+        EXPECT_EQ(p.rowsOnPage, c.slots);
+    }
+}
+
+TEST(ListPages, PaperMovesTheTableByTheWholeUnprintableMargin)
+{
+    const ListPageState preview = PreviewListPage(40);
+    EXPECT_DOUBLE_EQ(preview.leftMargin, 25);
+    EXPECT_EQ(preview.frameWidth, 2);
+    EXPECT_EQ(preview.firstRow, 40);
+    const ListPageState paper = PrintListPage(PaperGeometry{210, 297, 201.5, 289}, 0);
+    EXPECT_DOUBLE_EQ(paper.leftMargin, 21); // 25 - Int(4.25)
+    EXPECT_EQ(paper.frameWidth, 3);
+    EXPECT_DOUBLE_EQ(PrintListPage(PaperGeometry{210, 297, 210, 297}, 0).leftMargin, 25);
+}
+
+TEST(DrawListPage, SecondPageOfFortyOneRowsShowsOneRowInFortySlots)
+{
+    const ResultTable t = table(41);
+    const ListPages pages = LayoutListPages(41, 297);
+    const RecordingTarget first = draw(t, 0, pages);
+    const RecordingTarget second = draw(t, 40, pages);
+
+    ASSERT_NE(first.find(QStringLiteral("(1/2)")), nullptr);
+    const RecordingTarget::Text *label = second.find(QStringLiteral("(2/2)"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_NEAR(label->left, 0, kTol); // the drawable area's corner
+    EXPECT_NEAR(label->top, 0, kTol);
+
+    EXPECT_NE(first.find(QStringLiteral("B40")), nullptr);
+    EXPECT_EQ(first.find(QStringLiteral("B41")), nullptr);
+    EXPECT_EQ(second.find(QStringLiteral("B40")), nullptr);
+    const RecordingTarget::Text *only = second.find(QStringLiteral("B41"));
+    ASSERT_NE(only, nullptr);
+    EXPECT_NEAR(only->centreX(), 25 + 10, kTol);
+    EXPECT_NEAR(only->centreY(), 30 + 10 + 3, kTol);
+    EXPECT_EQ(second.findAll(QStringLiteral("2.93×10")).size(), 1);
+
+    // Forty slots on both pages: 39 row lines, the frame's bottom at 250.
+    for (const RecordingTarget *page : {&first, &second}) {
+        for (int s = 1; s < 40; ++s)
+            EXPECT_EQ(page->horizontalAt(30 + 10 + 6 * s).size(), 1) << s;
+        const auto bottom = page->horizontalAt(30 + 250);
+        ASSERT_EQ(bottom.size(), 1);
+        EXPECT_EQ(bottom[0]->pen.width, 2);
+        EXPECT_EQ(page->horizontalAt(30 + 256).size(), 0);
+        for (double x : {0, 20, 50, 70, 92, 108, 124, 170}) {
+            const auto v = page->verticalAt(25 + x);
+            ASSERT_EQ(v.size(), 1) << x;
+            EXPECT_NEAR(std::min(v[0]->y1, v[0]->y2), 30, kTol);
+            EXPECT_NEAR(std::max(v[0]->y1, v[0]->y2), 280, kTol);
+        }
+    }
+}
+
+TEST(DrawListPage, ShortTableHasAsManySlotsAsRows)
+{
+    const ResultTable t = table(3);
+    const RecordingTarget page = draw(t, 0, LayoutListPages(3, 297));
+    EXPECT_NE(page.find(QStringLiteral("(1/1)")), nullptr);
+    EXPECT_EQ(page.horizontalAt(30 + 10 + 18).size(), 1); // the frame's bottom
+    EXPECT_EQ(page.horizontalAt(30 + 10 + 24).size(), 0);
+}
+
+TEST(DrawListPage, CellsSitInTheirColumns)
+{
+    ResultTable t = table(0);
+    t.append(row(1, QStringLiteral("砂質土～軟岩")));
+    t.append(row(2, QStringLiteral("ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯ")));
+    t.append(row(3, QStringLiteral("ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺＡＢＣＤＥＦＧＨＩＪＫＬＭＮ")));
+    const RecordingTarget page = draw(t, 0, LayoutListPages(3, 297));
+
+    // Title centred on 85 with its top at -5; headings centred in columns.
+    const RecordingTarget::Text *title = page.find(t.title);
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->centreX(), 25 + 85, kTol);
+    EXPECT_NEAR(title->top, 30 - 5, kTol);
+    const RecordingTarget::Text *level = page.find(QStringLiteral("開始水位"));
+    ASSERT_NE(level, nullptr);
+    EXPECT_NEAR(level->centreX(), 25 + 100, kTol);
+    EXPECT_NEAR(level->centreY(), 30 + 3, kTol);
+    EXPECT_EQ(page.findAll(QStringLiteral("(GL m)")).size(), 3);
+
+    const RecordingTarget::Text *depth = page.find(QStringLiteral("  10.00～  11.50"));
+    ASSERT_NE(depth, nullptr);
+    EXPECT_NEAR(depth->right(), 25 + 49, kTol);
+    EXPECT_NEAR(page.findAll(QStringLiteral("   L'/D≧4 "))[0]->right(), 25 + 69, kTol);
+    EXPECT_NEAR(page.findAll(QStringLiteral("   9.000"))[0]->right(), 25 + 107, kTol);
+    EXPECT_NEAR(page.findAll(QStringLiteral("   0.620"))[0]->right(), 25 + 123, kTol);
+
+    // k: the mantissa centred as if followed by one more character, the
+    // exponent right after it at 6 pt on the same top.
+    const RecordingTarget::Text *mantissa = page.findAll(QStringLiteral("2.93×10"))[0];
+    const RecordingTarget::Text *exponent = page.findAll(QStringLiteral("-6"))[0];
+    const double plus = RecordingTarget::widthOf(QStringLiteral("+"), 10);
+    EXPECT_NEAR(mantissa->left, 25 + (162 - mantissa->width - plus) / 2, kTol);
+    EXPECT_NEAR(exponent->left, mantissa->right(), kTol);
+    EXPECT_NEAR(exponent->top, mantissa->top, kTol);
+    EXPECT_DOUBLE_EQ(exponent->points, 6);
+    EXPECT_DOUBLE_EQ(mantissa->points, 10);
+
+    // The strata class at 126, shrunk in half points until it is at most
+    // 45 mm wide; 6 pt when even that is too wide.
+    for (int r = 0; r < 3; ++r) {
+        const QString &text = t.rows[std::size_t(r)][ResultRow::Strata];
+        const RecordingTarget::Text *s = page.find(text);
+        ASSERT_NE(s, nullptr);
+        EXPECT_NEAR(s->left, 25 + 126, kTol);
+        if (r == 0)
+            EXPECT_DOUBLE_EQ(s->points, 10);
+        if (r == 1) {
+            EXPECT_LT(s->points, 10);
+            EXPECT_LE(s->width, 45 + kTol);
+            EXPECT_GT(RecordingTarget::widthOf(text, s->points + 0.5), 45);
+        }
+        if (r == 2)
+            EXPECT_DOUBLE_EQ(s->points, 6);
+    }
+    EXPECT_GT(page.find(t.rows[2][ResultRow::Strata])->width, 45); // runs past the frame at 6 pt
+    EXPECT_EQ(page.font().name, fonts::gothic());
+    EXPECT_DOUBLE_EQ(page.fontSize(), 10);
+}
