@@ -166,15 +166,15 @@ TEST(DrawListPage, CellsSitInTheirColumns)
         const RecordingTarget::Text *s = page.find(text);
         ASSERT_NE(s, nullptr);
         EXPECT_NEAR(s->left, 25 + 126, kTol);
-        if (r == 0)
+        if (r == 0) {
             EXPECT_DOUBLE_EQ(s->points, 10);
-        if (r == 1) {
+        } else if (r == 1) {
             EXPECT_LT(s->points, 10);
             EXPECT_LE(s->width, 45 + kTol);
             EXPECT_GT(RecordingTarget::widthOf(text, s->points + 0.5), 45);
-        }
-        if (r == 2)
+        } else {
             EXPECT_DOUBLE_EQ(s->points, 6);
+        }
     }
     EXPECT_GT(page.find(t.rows[2][ResultRow::Strata])->width, 45); // runs past the frame at 6 pt
     EXPECT_EQ(page.font().name, fonts::gothic());
