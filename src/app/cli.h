@@ -53,5 +53,8 @@ int usageError(const QString &command, const QString &reason, const QString &usa
 int runAnalyse(QStringList args);
 int runXml(QStringList args);
 int runSheet(QStringList args);
+int runList(QStringList args);
+// Whether the list's arguments ask for pages (a PDF), which need fonts.
+bool listDraws(const QStringList &args);
 
 } // namespace aquivo::cli

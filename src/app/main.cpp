@@ -20,12 +20,14 @@ struct Command
     const char *name;
     bool draws;
     int (*run)(QStringList args);
+    bool (*drawsFor)(const QStringList &args) = nullptr; // when it depends on the arguments
 };
 
 const Command kCommands[] = {
     {"analyse", false, cli::runAnalyse},
     {"xml", false, cli::runXml},
     {"sheet", true, cli::runSheet},
+    {"list", false, cli::runList, cli::listDraws},
 };
 
 const char *const kUsage =
@@ -33,6 +35,8 @@ const char *const kUsage =
     "       aquivo analyse [--data-dir DIR] [--json] FILE...\n"
     "       aquivo xml [--data-dir DIR] FILE.JFE [-o OUT.XML]\n"
     "       aquivo sheet [--data-dir DIR] [--style jgs2003] FILE.JFE -o OUT.pdf\n"
+    "       aquivo list [--data-dir DIR] [--title TEXT] [--k-notation times|e]\n"
+    "                   [GROUP [--strata FILE]]... -o OUT.txt|OUT.pdf\n"
     "       aquivo --help | --version\n"
     "\n"
     "設定ファイルのフォルダーは --data-dir または環境変数 AQUIVO_DATA_DIR で指定できます。\n";
@@ -74,7 +78,7 @@ int main(int argc, char **argv)
         }
         if (const Command *command = findCommand(argv[1])) {
             const QStringList args = wordsFrom(argc, argv, 2);
-            if (command->draws) {
+            if (command->draws || (command->drawsFor && command->drawsFor(args))) {
                 qputenv("QT_QPA_PLATFORM", "offscreen");
                 QGuiApplication app(argc, argv);
                 return command->run(args);

@@ -138,8 +138,7 @@ SheetDrawResult PrinterJobSink::printPage(const std::function<SheetDrawResult(Dr
     return {};
 }
 
-SheetDrawResult WriteSheetPdf(const QString &path, const TestRecord &record, const AppSettings &settings,
-                              const SheetLayout &layout, SheetGraphScale &scale)
+SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pageCount, const PageDrawer &draw)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -150,7 +149,7 @@ SheetDrawResult WriteSheetPdf(const QString &path, const TestRecord &record, con
     writer.setResolution(resolution);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                      QPageLayout::Millimeter));
-    writer.setTitle(kDocumentName);
+    writer.setTitle(title);
     writer.setCreator(QStringLiteral("Aquivo"));
 
     QPainter painter;
@@ -158,13 +157,11 @@ SheetDrawResult WriteSheetPdf(const QString &path, const TestRecord &record, con
         file.cancelWriting();
         return {false, QStringLiteral("PDFファイルを作成できません: %1").arg(path)};
     }
-    const PaperGeometry paper = A4WholePage();
-    for (int p = 1; p <= layout.pageCount; ++p) {
+    for (int p = 1; p <= pageCount; ++p) {
         if (p > 1)
             writer.newPage();
         PainterDrawTarget target(painter, resolution / 25.4, PaperPenPixelMm);
-        const SheetDrawResult drawn =
-            DrawSheetPage(target, record, settings, layout, PrintPageState(layout, settings, paper, p), scale);
+        const SheetDrawResult drawn = draw(target, p);
         if (!drawn.ok) {
             painter.end();
             file.cancelWriting();
@@ -175,6 +172,15 @@ SheetDrawResult WriteSheetPdf(const QString &path, const TestRecord &record, con
     if (!file.commit())
         return {false, QStringLiteral("PDFファイルを書き込めません: %1 (%2)").arg(path, file.errorString())};
     return {};
+}
+
+SheetDrawResult WriteSheetPdf(const QString &path, const TestRecord &record, const AppSettings &settings,
+                              const SheetLayout &layout, SheetGraphScale &scale)
+{
+    const PaperGeometry paper = A4WholePage();
+    return WritePdfPages(path, kDocumentName, layout.pageCount, [&](DrawTarget &target, int p) {
+        return DrawSheetPage(target, record, settings, layout, PrintPageState(layout, settings, paper, p), scale);
+    });
 }
 
 } // namespace aquivo

@@ -53,6 +53,14 @@ private:
 // A4 portrait with the whole page printable: the paper of PDF output.
 PaperGeometry A4WholePage();
 
+// Draws page p (1-based) of a document on the target.
+using PageDrawer = std::function<SheetDrawResult(DrawTarget &, int page)>;
+
+// Writes pageCount pages into one A4 portrait PDF with the title given,
+// each drawn as on a printer whose printable area is the whole page,
+// through QSaveFile so a failed write leaves an earlier file whole.
+SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pageCount, const PageDrawer &draw);
+
 // Writes every page of the sheet into one A4 portrait PDF, each placed as
 // on a printer whose printable area is the whole page, through QSaveFile
 // so a failed write leaves an earlier file whole.
