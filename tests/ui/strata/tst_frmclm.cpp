@@ -442,3 +442,28 @@ TEST_F(FrmClmTest, SaveTakesACLMNameAndReportsAFailedWrite)
     EXPECT_EQ(prompter.fileRequests.back().fileName, path(QStringLiteral("new.CLM")));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("new.CLM"))));
 }
+
+TEST_F(FrmClmTest, ProblemsWithTheNameListAndUnwritableCharactersAreReported)
+{
+    // A folder where the name list should be: it can be neither read nor
+    // written, and the window still works with the default names.
+    ASSERT_TRUE(QDir().mkpath(StratumNamesPath(dir.path())));
+    table.entries[0] = {2.0f, QStringLiteral("한국")};
+    auto w = open();
+    QTRY_COMPARE(prompter.said.size(), 1);
+    EXPECT_EQ(prompter.said[0].text, QDir::toNativeSeparators(StratumNamesPath(dir.path())));
+    EXPECT_EQ(listItems(w->nameField(0)), DefaultStratumNames());
+
+    // A name the file cannot hold is written as "?" and the user told which.
+    prompter.savePaths.push_back(path(QStringLiteral("BH5.CLM")));
+    QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(readBytes(path(QStringLiteral("BH5.CLM"))).startsWith("2,\"??\"\r\n"));
+    ASSERT_EQ(prompter.said.size(), 2);
+    EXPECT_EQ(prompter.said[1].icon, Prompter::Icon::Warning);
+    EXPECT_TRUE(prompter.said[1].text.contains(QStringLiteral("한국")));
+
+    QTest::mouseClick(w->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_EQ(prompter.said.size(), 3);
+    EXPECT_EQ(prompter.said[2].text, QDir::toNativeSeparators(StratumNamesPath(dir.path())));
+}
