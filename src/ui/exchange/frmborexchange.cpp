@@ -3,6 +3,7 @@
 #include "core/testrecord.h"
 #include "exchange/exchangexml.h"
 #include "ui/dialogs/prompter.h"
+#include "ui/twips.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -22,17 +23,6 @@ namespace aquivo {
 namespace {
 
 const QString kCaption = QStringLiteral("データ交換用XMLファイル作成");
-
-// The layout is given in twips; 15 twips make a pixel at 96 dpi.
-int px(int twips)
-{
-    return (twips + 7) / 15;
-}
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 constexpr int kFieldHeight = 300;
 constexpr int kButtonHeight = 405;
