@@ -14,7 +14,7 @@ namespace aquivo::cli {
 
 namespace {
 
-const char16_t kSheetUsage[] = u"使い方: aquivo sheet [--data-dir DIR] [--style jgs2003] FILE.JFE -o OUT.pdf";
+const char16_t kSheetUsage[] = u"使い方: aquivo sheet [--data-dir DIR] [--style basic|jgs1995|jgs2003] FILE.JFE -o OUT.pdf";
 
 // The style names the option takes; -1 for an unknown one.
 int styleFromName(const QString &name)
@@ -61,10 +61,9 @@ int runSheet(QStringList args)
     if (const QString styleName = parsed.value(QStringLiteral("--style")); !styleName.isEmpty()) {
         style = styleFromName(styleName);
         if (style < 0)
-            return usageError(QStringLiteral("不明な様式です: %1 (jgs2003 を指定してください)").arg(styleName));
+            return usageError(
+                QStringLiteral("不明な様式です: %1 (basic, jgs1995, jgs2003 のいずれかを指定してください)").arg(styleName));
     }
-    if (!SheetStyleAvailable(style))
-        return usageError(SheetStyleUnavailableText(style));
 
     TestRecord record;
     if (!loadTest(input, settings, record))

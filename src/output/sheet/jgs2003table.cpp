@@ -72,18 +72,11 @@ void strikeThrough(const SheetContext &c)
     }
 }
 
-// Mantissa and "×10" centred on cx, then the exponent in line, smaller and
-// at the same top, so it reads as a power of ten.
+// Mantissa and "×10" centred on cx, then the exponent in line.
 void powerOfTen(const SheetContext &c, const QString &mantissa, const QString &exponent, double cx, double cy)
 {
     c.font(fonts::pGothic(), 10);
-    const double w = c.target.textWidth(mantissa);
-    const double h = c.target.textHeight(mantissa);
-    c.target.setCurrentX(cx - w / 2);
-    c.target.setCurrentY(cy - h / 2);
-    c.target.print(mantissa, true);
-    c.target.setFontSize(7 * c.page.fontScale);
-    c.target.print(exponent, true);
+    c.printCentredWithExponent(mantissa, exponent, cx, cy, 7);
 }
 
 void results(const SheetContext &c)

@@ -1,4 +1,4 @@
-#include "jgs2003.h"
+#include "sheetgraphs.h"
 
 #include "core/numberformat.h"
 #include "core/segmentclip.h"
@@ -42,11 +42,13 @@ int wholeDivisions(float divisions)
     return std::max(1, int(std::lround(divisions)));
 }
 
-// Lines every 5 mm across the box, solid every 10 mm; the pen is left solid.
-void verticalGrid(const SheetContext &c, const Box &box)
+// Lines every 5 mm across the box, solid every 10 mm (or at the edges
+// only); the pen is left solid.
+void verticalGrid(const SheetContext &c, const Box &box, bool edgesOnly = false)
 {
     for (int g = 0; g <= 100; g += 5) {
-        c.pen(1, g % 10 == 0 ? StyleSolid : StyleDotted);
+        const bool solid = edgesOnly ? (g == 0 || g == 100) : g % 10 == 0;
+        c.pen(1, solid ? StyleSolid : StyleDotted);
         c.target.line(box.left + g, box.top, box.left + g, box.bottom, c.settings.GraphColor);
     }
     c.target.setDrawStyle(StyleSolid);
@@ -54,7 +56,7 @@ void verticalGrid(const SheetContext &c, const Box &box)
 
 // Both time axes get one decimal when their step is below 1 s: with "0"
 // a short test's h ~ t axis would read 0, 1, 1, 2, 2 for 0 .. 2 s.
-void timeLabels(const SheetContext &c, const Box &box, double tMax, float divisions)
+void timeLabels(const SheetContext &c, const Box &box, double tMax, float divisions, double titleGap)
 {
     const int n = wholeDivisions(divisions);
     const QString format = stepFormat(tMax / divisions);
@@ -64,7 +66,7 @@ void timeLabels(const SheetContext &c, const Box &box, double tMax, float divisi
         c.printCentredH(FormatValue(v, format), box.left + (box.right - box.left) * j / n, box.bottom + 1);
     }
     c.font(fonts::mincho(), 9);
-    c.printCentredH(kTimeTitle, (box.left + box.right) / 2, box.bottom + 6);
+    c.printCentredH(kTimeTitle, (box.left + box.right) / 2, box.bottom + titleGap);
 }
 
 // The title one character a line, then its unit.
@@ -98,36 +100,41 @@ void marksAndLines(const SheetContext &c, const Box &box, const QString &markFon
     c.target.setForeColor(0);
 }
 
-void levelGraph(const SheetContext &c, const JgsGraphStyle &style)
+void levelGraph(const SheetContext &c, const SheetGraphStyle &style)
 {
     const SheetGraphScale &sc = c.scale;
     const TestRecord &r = c.record;
-    const Box box{c.X(5), c.Y(6), c.X(10), c.Y(7)};
+    const Box box{c.X(5), c.Y(6), c.X(style.rightColumn), c.Y(7)};
     const double height = box.bottom - box.top;
 
-    for (int g = 0; g <= 50; g += 5) {
-        c.pen(1, g % 10 == 0 ? StyleSolid : StyleDotted);
-        const double y = box.bottom - height * g / 50;
+    // Ten bands solid every other line, or a line every 5 mm with only
+    // the edges solid.
+    const int bands = style.levelGridEdgesOnly ? std::max(1, int(std::lround(height / 5))) : 10;
+    for (int g = 0; g <= bands; ++g) {
+        const bool solid = style.levelGridEdgesOnly ? (g == 0 || g == bands) : g % 2 == 0;
+        c.pen(1, solid ? StyleSolid : StyleDotted);
+        const double y = box.bottom - height * g / bands;
         c.target.line(box.left, y, box.right, y, c.settings.GraphColor);
     }
-    verticalGrid(c, box);
+    verticalGrid(c, box, style.levelGridEdgesOnly);
 
-    timeLabels(c, box, sc.levelTimeMax, sc.levelTimeDivisions);
+    timeLabels(c, box, sc.levelTimeMax, sc.levelTimeDivisions, style.timeTitleGap);
     verticalTitle(c, box, box.left - style.titleOffset, c.cell(style.levelTitleColumn, style.levelTitleRow),
                   c.cell(style.levelTitleColumn + 1, style.levelTitleRow));
 
     const double span = double(sc.levelMax) - double(sc.levelMin);
+    const double unit = std::pow(10.0, style.labelExponent);
     c.font(fonts::pGothic(), 9);
-    const QString format = stepFormat(span / sc.levelDivisions);
+    const QString format = stepFormat(span * unit / sc.levelDivisions);
     if (sc.levelMax == 0 || sc.levelMin == 0) {
         const int n = wholeDivisions(sc.levelDivisions);
         for (int j = 0; j <= n; ++j) {
             const double v = sc.levelMax - span * j / n;
-            c.printRightCentredV(FormatValue(v, format), box.left - 1, box.top + height * j / n);
+            c.printRightCentredV(FormatValue(v * unit, format), box.left - 1, box.top + height * j / n);
         }
     } else {
-        c.printRightCentredV(FormatValue(sc.levelMax, format), box.left - 1, box.top);
-        c.printRightCentredV(FormatValue(sc.levelMin, format), box.left - 1, box.bottom);
+        c.printRightCentredV(FormatValue(sc.levelMax * unit, format), box.left - 1, box.top);
+        c.printRightCentredV(FormatValue(sc.levelMin * unit, format), box.left - 1, box.bottom);
         c.printRightCentredV(QStringLiteral("0"), box.left - 1, box.top + height * sc.levelMax / span);
     }
 
@@ -142,11 +149,11 @@ void levelGraph(const SheetContext &c, const JgsGraphStyle &style)
     marksAndLines(c, box, fonts::pGothic(), n, xOf, yOf);
 }
 
-FitMarks logGraph(const SheetContext &c, const JgsGraphStyle &style)
+FitMarks logGraph(const SheetContext &c, const SheetGraphStyle &style)
 {
     const SheetGraphScale &sc = c.scale;
     const TestRecord &r = c.record;
-    const Box box{c.X(5), c.Y(8), c.X(10), c.Y(9)};
+    const Box box{c.X(5), c.Y(8), c.X(style.rightColumn), c.Y(9)};
     const int gridColor = c.settings.GraphColor;
     const double lb = Log10(sc.sBottom);
     const double lt = Log10(sc.sTop);
@@ -165,10 +172,13 @@ FitMarks logGraph(const SheetContext &c, const JgsGraphStyle &style)
         bool done = false;
         for (int k = kLo; k <= kHi && !done; ++k) {
             const double decadeValue = std::pow(10.0, k);
-            c.printRightCentredV(FormatValue(decadeValue, AxisLabelFormat(decadeValue)), box.left - 1,
+            // The label's own power of ten, so 0.01 m reads "1" cm, not "1.0".
+            const double labelDecade = std::pow(10.0, k + style.labelExponent);
+            c.printRightCentredV(FormatValue(labelDecade, AxisLabelFormat(labelDecade)), box.left - 1,
                                  yOfLog(Log10(decadeValue)));
             for (int m = 1; m <= 9; ++m) {
                 const double v = m * decadeValue;
+                const double label = m * labelDecade;
                 if (v < bottom)
                     continue;
                 if (v > top) {
@@ -179,7 +189,7 @@ FitMarks logGraph(const SheetContext &c, const JgsGraphStyle &style)
                 c.pen(1, m == 1 ? StyleSolid : StyleDotted);
                 c.target.line(box.left, y, box.right, y, gridColor);
                 if (m == 5)
-                    c.printRightCentredV(FormatValue(v, AxisLabelFormat(v)), box.left - 1, y);
+                    c.printRightCentredV(FormatValue(label, AxisLabelFormat(label)), box.left - 1, y);
             }
         }
     }
@@ -187,7 +197,7 @@ FitMarks logGraph(const SheetContext &c, const JgsGraphStyle &style)
     c.target.line(box.left, box.top, box.right, box.top, gridColor);
     verticalGrid(c, box);
 
-    timeLabels(c, box, sc.logTimeMax, sc.logTimeDivisions);
+    timeLabels(c, box, sc.logTimeMax, sc.logTimeDivisions, style.timeTitleGap);
     verticalTitle(c, box, box.left - style.titleOffset, c.cell(style.levelTitleColumn, style.logTitleRow),
                   c.cell(style.levelTitleColumn + 1, style.logTitleRow));
 
@@ -220,13 +230,7 @@ FitMarks logGraph(const SheetContext &c, const JgsGraphStyle &style)
                 c.settings.KaikiLineCol);
     c.target.setForeColor(0);
 
-    marks.drawn = true;
-    marks.t1 = r.ElapsedTime[r.CalcPoint[0]];
-    marks.t2 = r.ElapsedTime[r.CalcPoint[1]];
-    // Single precision, as the analysis keeps them, so the printed s1 and
-    // s2 agree with the record's calculation points digit for digit.
-    marks.logS1 = r.Intercept + r.Slope * r.ElapsedTime[r.CalcPoint[0]];
-    marks.logS2 = r.Intercept + r.Slope * r.ElapsedTime[r.CalcPoint[1]];
+    marks = c.fittedPoints();
 
     auto clampX = [&](double x) { return std::clamp(x, box.left, box.right); };
     auto clampY = [&](double y) { return std::clamp(y, box.top, box.bottom); };
@@ -243,8 +247,9 @@ FitMarks logGraph(const SheetContext &c, const JgsGraphStyle &style)
 
     const QString t1 = FormatValue(marks.t1, u"0.0");
     const QString t2 = FormatValue(marks.t2, u"0.0");
-    const QString s1 = FormatValue(std::pow(10.0, marks.logS1), QStringView(style.sFormat));
-    const QString s2 = FormatValue(std::pow(10.0, marks.logS2), QStringView(style.sFormat));
+    const double unit = std::pow(10.0, style.labelExponent);
+    const QString s1 = FormatValue(std::pow(10.0, marks.logS1) * unit, QStringView(style.sFormat));
+    const QString s2 = FormatValue(std::pow(10.0, marks.logS2) * unit, QStringView(style.sFormat));
     const double base = box.bottom - 0.5;
     c.font(fonts::pGothic(), 8);
     if (x1 - box.left > 8 && x2 - x1 > 15) {
@@ -269,12 +274,22 @@ FitMarks logGraph(const SheetContext &c, const JgsGraphStyle &style)
 
 } // namespace
 
-JgsGraphStyle Jgs2003GraphStyle()
+SheetGraphStyle Jgs2003GraphStyle()
 {
-    return {12, 4, 10, 11, u"0.000"};
+    return {10, 12, 6, 4, 10, 11, u"0.000", 0, false};
 }
 
-FitMarks DrawJgsGraphs(const SheetContext &c, const JgsGraphStyle &style)
+SheetGraphStyle Jgs1995GraphStyle()
+{
+    return {10, 14, 6, 4, 7, 8, u"0.0", 2, false};
+}
+
+SheetGraphStyle BasicGraphStyle()
+{
+    return {11, 14, 5, 4, 7, 8, u"0.0", 2, true};
+}
+
+FitMarks DrawSheetGraphs(const SheetContext &c, const SheetGraphStyle &style)
 {
     ScaleSheetGraphs(c.record, c.scale);
     levelGraph(c, style);
@@ -282,7 +297,7 @@ FitMarks DrawJgsGraphs(const SheetContext &c, const JgsGraphStyle &style)
 
     c.font(fonts::mincho(), 9);
     c.target.setForeColor(0);
-    const double x = c.X(10) - 12.5;
+    const double x = c.X(style.rightColumn) - 12.5;
     c.printCentredH(QStringLiteral("ｈ～ｔ曲線"), x, c.Y(6) + 1);
     c.printCentredH(QStringLiteral("logｓ～ｔ曲線"), x, c.Y(8) + 1);
     return marks;

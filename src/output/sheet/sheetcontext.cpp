@@ -18,6 +18,21 @@ bool SheetContext::fitUsable() const
         && std::isfinite(record.Intercept) && std::isfinite(record.Slope);
 }
 
+FitMarks SheetContext::fittedPoints() const
+{
+    FitMarks marks;
+    if (!fitUsable())
+        return marks;
+    marks.drawn = true;
+    marks.t1 = record.ElapsedTime[record.CalcPoint[0]];
+    marks.t2 = record.ElapsedTime[record.CalcPoint[1]];
+    // Single precision, as the analysis keeps them, so the printed s1 and
+    // s2 agree with the record's calculation points digit for digit.
+    marks.logS1 = record.Intercept + record.Slope * record.ElapsedTime[record.CalcPoint[0]];
+    marks.logS2 = record.Intercept + record.Slope * record.ElapsedTime[record.CalcPoint[1]];
+    return marks;
+}
+
 void SheetContext::font(const QString &name, double points) const
 {
     target.setFontName(name);
@@ -78,6 +93,21 @@ void SheetContext::printLeftBottom(const QString &text, double left, double bott
 void SheetContext::printRightBottom(const QString &text, double right, double bottom) const
 {
     printAt(text, right - target.textWidth(text), bottom - target.textHeight(text));
+}
+
+void SheetContext::printExponent(const QString &exponent, double points) const
+{
+    target.setFontSize(points * page.fontScale);
+    target.print(exponent, true);
+}
+
+void SheetContext::printCentredWithExponent(const QString &text, const QString &exponent, double cx, double cy,
+                                            double exponentPoints) const
+{
+    target.setCurrentX(cx - target.textWidth(text) / 2);
+    target.setCurrentY(cy - target.textHeight(text) / 2);
+    target.print(text, true);
+    printExponent(exponent, exponentPoints);
 }
 
 } // namespace aquivo

@@ -10,6 +10,16 @@
 
 namespace aquivo {
 
+// The points of the fitted range, for the results block.
+struct FitMarks
+{
+    bool drawn = false;
+    double t1 = 0;
+    double t2 = 0;
+    double logS1 = 0;
+    double logS2 = 0;
+};
+
 // Everything a page drawer reads, and the graph scale it recomputes.
 struct SheetContext
 {
@@ -30,6 +40,9 @@ struct SheetContext
     // A fitted line that can be drawn: a range inside the readings and an
     // analysis that succeeded on it.
     bool fitUsable() const;
+    // The fitted range's first and last readings on the fitted line, as
+    // the record holds them now; not drawn without a usable fit.
+    FitMarks fittedPoints() const;
 
     void font(const QString &name, double points) const;
     // Tries sizes from, from - step, ... down to to and keeps the first at
@@ -48,16 +61,12 @@ struct SheetContext
     void printRightCentredV(const QString &text, double right, double cy) const;
     void printLeftBottom(const QString &text, double left, double bottom) const;
     void printRightBottom(const QString &text, double right, double bottom) const;
-};
-
-// The points of the fitted range, for the results block.
-struct FitMarks
-{
-    bool drawn = false;
-    double t1 = 0;
-    double t2 = 0;
-    double logS1 = 0;
-    double logS2 = 0;
+    // A power of ten: the exponent follows in line at the smaller size with
+    // the same top, so it stands raised; the font size is left at points.
+    void printExponent(const QString &exponent, double points) const;
+    // text centred on (cx, cy) by its own extent, then its exponent.
+    void printCentredWithExponent(const QString &text, const QString &exponent, double cx, double cy,
+                                  double exponentPoints) const;
 };
 
 } // namespace aquivo

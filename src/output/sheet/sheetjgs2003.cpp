@@ -170,7 +170,7 @@ void DrawSheetJgs2003(const SheetContext &c)
     c.font(fonts::mincho(), 9);
     c.printAt(QStringLiteral("特記事項"), c.X(0) + 1, c.Y(11) + 0.5);
 
-    const FitMarks marks = DrawJgsGraphs(c, Jgs2003GraphStyle());
+    const FitMarks marks = DrawSheetGraphs(c, Jgs2003GraphStyle());
     results(c, marks);
     gradientFormula(c);
     DrawJgs2003Figure(c, c.X(0) + 15, c.Y(11) + 5);

@@ -1,6 +1,7 @@
 #include "sheetpage.h"
 
 #include "jgs2003.h"
+#include "olderstyles.h"
 #include "sheetcontext.h"
 
 #include <cmath>
@@ -47,26 +48,17 @@ SheetPageState PrintPageState(const SheetLayout &layout, const AppSettings &sett
     return s;
 }
 
-bool SheetStyleAvailable(int style)
-{
-    return style == StyleJgs2003;
-}
-
-QString SheetStyleUnavailableText(int style)
-{
-    const QString name = style == StyleJgs1995 ? QStringLiteral("JGS1995") : QStringLiteral("オリジナル");
-    return QStringLiteral("%1様式のデータシートはまだ使用できません。JGS2003様式を選んでください。").arg(name);
-}
-
 SheetDrawResult DrawSheetPage(DrawTarget &target, const TestRecord &record, const AppSettings &settings,
                               const SheetLayout &layout, const SheetPageState &page, SheetGraphScale &scale)
 {
-    if (!SheetStyleAvailable(layout.drawStyle))
-        return {false, SheetStyleUnavailableText(layout.drawStyle)};
     if (page.currentPage < 1 || page.currentPage > layout.pageCount)
         return {false, QStringLiteral("ページ番号が範囲外です。")};
     const SheetContext ctx{target, record, settings, layout, page, scale};
-    DrawSheetJgs2003(ctx);
+    switch (layout.drawStyle) {
+    case StyleJgs2003: DrawSheetJgs2003(ctx); break;
+    case StyleJgs1995: DrawSheetJgs1995(ctx); break;
+    default: DrawSheetBasic(ctx); break;
+    }
     return {};
 }
 

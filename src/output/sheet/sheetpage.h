@@ -60,10 +60,6 @@ struct SheetDrawResult
     QString reason; // Japanese, for the user
 };
 
-// Whether the drawer of a style exists yet.
-bool SheetStyleAvailable(int style);
-QString SheetStyleUnavailableText(int style);
-
 // Draws the page named in the page state with the drawer of the layout's
 // style. The record and settings are read as they are now; the style, grid,
 // page split and texts are those of the layout.

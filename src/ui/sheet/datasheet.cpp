@@ -248,11 +248,6 @@ DataSheet *OpenDataSheet(TestRecord &record, const AppSettings &settings, Prompt
         sheet->raise();
         sheet->activateWindow();
     } else {
-        if (!SheetStyleAvailable(settings.DataSheet)) {
-            prompter.message(parent, QStringLiteral("データシート"), SheetStyleUnavailableText(settings.DataSheet),
-                             Prompter::Icon::Information);
-            return nullptr;
-        }
         sheet = new DataSheet(record, settings, prompter, std::move(sinks), parent);
         openSheet() = sheet;
         sheet->show();

@@ -1,0 +1,190 @@
+#include "olderstyles.h"
+
+#include "sheetgraphs.h"
+
+#include "core/numberformat.h"
+
+#include <cmath>
+
+namespace aquivo {
+
+namespace {
+
+constexpr int GroupRows = 10;
+constexpr double GroupWidth = 60;
+
+void frame(const SheetContext &c)
+{
+    DrawTarget &t = c.target;
+    const double x0 = c.X(0), x10 = c.X(10);
+    const double p = c.layout.rowPitch;
+    const double tableBottom = c.Y(5) + GroupRows * p;
+
+    c.pen(c.page.thickFrame);
+    for (int i : {0, 1, 3, 10, 11})
+        t.line(x0, c.Y(i), x10, c.Y(i));
+    t.line(x0, c.Y(0), x0, c.Y(11));
+    t.line(x10, c.Y(0), x10, c.Y(11));
+
+    c.pen(c.page.thinFrame);
+    for (double y : {double(c.Y(4)), double(c.Y(5)), tableBottom})
+        t.line(x0, y, x10, y);
+    t.line(c.X(3), c.Y(4), c.X(3), c.Y(10));
+    for (int x = 20; x <= 160; x += 20)
+        t.line(x, c.Y(4), x, tableBottom);
+    for (int i : {2, 4, 6, 7, 9})
+        t.line(c.X(i), c.Y(3), c.X(i), c.Y(4));
+
+    c.pen(1);
+    t.line(x0, c.Y(2), x10, c.Y(2));
+    for (int k = 1; k <= 3; ++k)
+        t.line(x0, c.Y(3) + k * p, x10, c.Y(3) + k * p);
+    for (double x : {c.X(1) - 2.0, double(c.X(7)), c.X(7) + 22.0})
+        t.line(x, c.Y(1), x, c.Y(3));
+
+    c.pen(1, StyleDotted);
+    for (int j = 1; j < GroupRows; ++j)
+        t.line(x0, c.Y(5) + j * p, x10, c.Y(5) + j * p);
+    t.setDrawStyle(StyleSolid);
+}
+
+void header(const SheetContext &c)
+{
+    const double x1 = c.X(1), x7 = c.X(7);
+    const double y1 = c.Y(1) + 5, y2 = c.Y(2) + 5;
+    c.font(fonts::mincho(), 10);
+    c.printCentred(c.cell(1, 0), (c.X(0) + c.X(2)) / 2, c.Y(0) + 5);
+    c.font(fonts::mincho(), 13);
+    c.printCentred(c.cell(2, 0), (c.X(2) + c.X(8)) / 2, c.Y(0) + 5);
+    c.font(fonts::mincho(), 10);
+    c.printCentred(c.cell(1, 1), (c.X(0) + x1 - 2) / 2, y1);
+    c.printCentred(c.cell(3, 1), x7 + 11, y1);
+    c.printCentred(c.cell(1, 2), (c.X(0) + x1 - 2) / 2, y2);
+    c.printCentred(c.cell(3, 2), x7 + 11, y2);
+    c.font(fonts::pGothic(), 10);
+    c.printCentred(c.page.pageLabel, (c.X(8) + c.X(10)) / 2, c.Y(0) + 5);
+
+    c.autoFit(fonts::pGothic(), c.cell(2, 1), 12, 5, 1, x7 - 2 - x1);
+    c.printCentred(c.cell(2, 1), (x1 + x7 - 2) / 2, y1);
+    c.font(fonts::pGothic(), 12);
+    c.printCentred(c.cell(4, 1), (x7 + 22 + c.X(10)) / 2, y1);
+    c.autoFit(fonts::pGothic(), c.cell(2, 2), 12, 5, 0.5, x7 - 2 - x1 - 2);
+    c.printCentred(c.cell(2, 2), (x1 - 2 + x7 - 2) / 2, y2);
+    c.font(fonts::pGothic(), 12);
+    c.printCentred(c.cell(4, 2), (x7 + 22 + c.X(10)) / 2, y2);
+}
+
+// Ten rows down the first group, then the second, then the third.
+void readingRows(const SheetContext &c)
+{
+    const int n = c.readingCount();
+    if (n <= 1)
+        return;
+    const int first = c.layout.firstReading(c.page.currentPage);
+    const int last = std::min(c.layout.lastReading(c.page.currentPage), n);
+    c.font(fonts::pGothic(), 10);
+    for (int i = first; i <= last; ++i) {
+        const int k = i - first;
+        DrawReadingRow(c, i, GroupWidth * (k / GroupRows), c.Y(5) + (k % GroupRows + 0.5) * c.layout.rowPitch);
+    }
+}
+
+// The test's own numbers put into m = log(s1/s2) / (t2 - t1) and
+// k = 0.66 de^2 log(B L / D) / L m, in cm and cm/s. Without a usable fit
+// the lines and symbols stand with blanks for the figures.
+void workedCalculation(const SheetContext &c)
+{
+    const TestRecord &r = c.record;
+    DrawTarget &t = c.target;
+    const double y8 = c.Y(8);
+    const double cx = c.X(11) - 141;
+    const double cx2 = c.X(11) - 146;
+    const QString blank = QStringLiteral("    ");
+
+    c.font(fonts::mincho(), 8);
+    c.printCentredHBottom(QStringLiteral("log(s1/s2)"), cx, y8 + 2.5);
+    c.printCentredH(QStringLiteral("t2-t1"), cx, y8 + 3.5);
+    c.printLeftCentredV(QStringLiteral("m="), cx - 15, y8 + 3);
+    c.pen(c.page.thinFrame);
+    t.line(cx - 10, y8 + 3, cx + 10, y8 + 3);
+
+    const FitMarks points = c.fittedPoints();
+    auto figure = [&](double v, const char16_t *pattern) {
+        return points.drawn ? FormatValue(v, QStringView(pattern)) : blank;
+    };
+    const QString numerator = QStringLiteral("log(") + figure(std::pow(10.0, points.logS1) * 100, u"0.0")
+        + QStringLiteral("/") + figure(std::pow(10.0, points.logS2) * 100, u"0.0") + QStringLiteral(")");
+    const QString denominator = figure(points.t2, u"0.0") + QStringLiteral("-") + figure(points.t1, u"0.0");
+    c.autoFit(fonts::gothic(), numerator, 8, 2, 0.1, 30);
+    const double w = t.textWidth(numerator);
+    c.printLeftBottom(numerator, cx2 - 10, y8 + 16.5);
+    c.printCentredH(denominator, cx2 - 10 + w / 2, y8 + 17.5);
+    c.font(fonts::gothic(), 8);
+    c.printLeftCentredV(QStringLiteral("m="), cx2 - 15, y8 + 17);
+    c.pen(c.page.thinFrame);
+    t.line(cx2 - 10, y8 + 17, cx2 - 10 + w, y8 + 17);
+
+    const double x = 4;
+    const PowerText gradient = GradientPower(c);
+    const PowerText k = KPowerCmPerS(c);
+    const float length = std::fabs(r.SectionDepth[1] - r.SectionDepth[0]);
+    const QString lengthCm = figure(length * 100, u"0.0");
+    auto powerLine = [&](const QString &text, const PowerText &power) {
+        c.font(fonts::gothic(), 8);
+        t.print(text + power.mantissa, true);
+        c.printExponent(power.exponent, 6);
+    };
+
+    c.font(fonts::gothic(), 8);
+    t.setCurrentX(x);
+    t.setCurrentY(y8 + 24 - t.textHeight(QStringLiteral(" = ")) / 2);
+    powerLine(QStringLiteral(" =  "), gradient);
+
+    const QString kLine = QStringLiteral("k= 0.66×") + figure(r.EquivDiameter * 100, u"0.00");
+    c.font(fonts::gothic(), 8);
+    t.setCurrentX(x);
+    t.setCurrentY(y8 + 34.5 - t.textHeight(kLine));
+    t.print(kLine, true);
+    c.printExponent(QStringLiteral(" 2"), 6);
+
+    c.font(fonts::gothic(), 8);
+    c.printLeftBottom(QStringLiteral("  ×log(") + figure(r.AquiferCase == 0 ? 4 : 2, u"0") + QStringLiteral("･")
+                          + lengthCm + QStringLiteral("/") + figure(r.HoleDiameter * 100, u"0.0")
+                          + QStringLiteral(")"),
+                      x, y8 + 38.5);
+
+    const QString divide = QStringLiteral("  ÷") + lengthCm + QStringLiteral("×");
+    t.setCurrentX(x);
+    t.setCurrentY(y8 + 42.5 - t.textHeight(divide));
+    powerLine(divide, gradient.empty() ? PowerText{blank, QString()} : gradient);
+
+    // Where k cannot be given the setting's text stands, with no exponent.
+    t.setCurrentX(x);
+    t.setCurrentY(y8 + 48 - t.textHeight(QStringLiteral(" = ")) / 2);
+    powerLine(QStringLiteral(" =  "), k.empty() ? PowerText{c.settings.KaisekiFuno, QString()} : k);
+}
+
+} // namespace
+
+void DrawSheetBasic(const SheetContext &c)
+{
+    c.target.setScaleTop(-c.page.originY);
+    c.target.setScaleLeft(-c.page.originX);
+    c.target.setForeColor(0);
+
+    frame(c);
+    header(c);
+    DrawConditionsBlock(c);
+    for (int g = 0; g < 3; ++g)
+        DrawReadingHeadings(c, GroupWidth * g, 0.5);
+    readingRows(c);
+
+    c.font(fonts::mincho(), 9);
+    c.printAt(QStringLiteral("特記事項"), c.X(0) + 1, c.Y(10) + 0.5);
+
+    DrawSheetGraphs(c, BasicGraphStyle());
+    workedCalculation(c);
+    DrawFormulaAndRemarks(c, {c.X(0) + 40, c.Y(6) + 3, c.X(6) + 40, c.Y(10)});
+}
+
+} // namespace aquivo

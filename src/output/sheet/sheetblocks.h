@@ -1,0 +1,21 @@
+#pragma once
+
+#include "output/sheet/sheetcontext.h"
+
+namespace aquivo {
+
+// Pieces every style draws alike.
+
+// The test hole of the non-steady method from its origin (x0, y0): walls,
+// ground lines with hatching, the open section and its three dimension
+// labels (above, along and below the section) with their arrows.
+void DrawTestHole(const SheetContext &ctx, double x0, double y0, const QString &upper, const QString &length,
+                  const QString &lower);
+
+// The remarks one character at a time from (left, top), 4.5 mm a line. A
+// line breaks at CR LF, a lone CR or a lone LF, and before a character
+// that would start beyond rightLimit; printing stops at the first line
+// whose top lies below bottomLimit.
+void DrawRemarks(const SheetContext &ctx, double left, double top, double rightLimit, double bottomLimit);
+
+} // namespace aquivo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "output/sheet/sheetcontext.h"
+
+namespace aquivo {
+
+// How the h ~ t and log s ~ t graphs of the three styles differ. The
+// scale is kept in metres; the older sheets label it in centimetres, as
+// their reading tables and axis titles are.
+struct SheetGraphStyle
+{
+    int rightColumn;          // the boxes run from X5 to this column
+    double titleOffset;       // vertical axis titles at X5 - titleOffset
+    double timeTitleGap;      // "時間 t (s)" this far below a box
+    int levelTitleColumn;     // cells (c, r) and (c + 1, r) hold title and unit
+    int levelTitleRow;
+    int logTitleRow;
+    const char16_t *sFormat;  // s1, s2 beside the construction lines
+    int labelExponent;        // labels show metres times 10^labelExponent
+    bool levelGridEdgesOnly;  // h ~ t grid: a line every 5 mm, solid only at the edges
+};
+SheetGraphStyle Jgs2003GraphStyle();
+SheetGraphStyle Jgs1995GraphStyle();
+SheetGraphStyle BasicGraphStyle();
+
+// The h ~ t and log s ~ t graphs with the fitted line; calls
+// ScaleSheetGraphs first. Returns the fitted range's points when drawn.
+FitMarks DrawSheetGraphs(const SheetContext &ctx, const SheetGraphStyle &style);
+
+} // namespace aquivo
