@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# aquivo sheet: page counts, A4 portrait, the fonts, no display needed,
-# the styles not drawn yet, and the exit codes.
+# aquivo sheet: page counts of each style, A4 portrait, the fonts, no
+# display needed, the style from the settings, and the exit codes.
 set -u
 aquivo="$1"
 data="$2/sheet"
@@ -29,17 +29,22 @@ check "P Gothic embedded" 'pdffonts "$tmp/worked_jft.pdf" | grep -q "IPAPGothic 
 check "Gothic in the section figure" 'pdffonts "$tmp/worked_ns.pdf" | grep -q "IPAGothic .* yes"'
 check "k printed" 'pdftotext "$tmp/worked_jft.pdf" - | grep -q "2.93×10"'
 
-run --style jgs2003 "$data/worked_jft.jfe" -o "$tmp/style.pdf" >/dev/null
-check "--style jgs2003" '[ $? -eq 0 ] && [ "$(pages "$tmp/style.pdf")" = 1 ]'
-for style in jgs1995 basic; do
-    err=$(run --style "$style" "$data/worked_jft.jfe" -o "$tmp/$style.pdf" 2>&1 >/dev/null)
-    rc=$?
-    check "$style is a usage error" '[ $rc -eq 2 ]'
-    check "$style says it is not available" '[[ "$err" == *"まだ使用できません"* ]]'
-    check "$style writes nothing" '[ ! -e "$tmp/$style.pdf" ]'
+# Each style splits the readings by its own rows per page (basic 30,
+# JGS1995 29, JGS2003 29 or 26 by method).
+for case in basic:worked_ns:1 basic:ns60:2 basic:jft500:17 jgs1995:worked_ns:1 jgs1995:jft30:2 \
+            jgs1995:ns60:3 jgs1995:jft500:18 jgs2003:ns60:3 jgs2003:jft500:18; do
+    IFS=: read -r style name want <<<"$case"
+    run --style "$style" "$data/$name.jfe" -o "$tmp/$style-$name.pdf" >/dev/null
+    check "--style $style $name exit code" '[ $? -eq 0 ]'
+    check "--style $style $name page count $want" '[ "$(pages "$tmp/$style-$name.pdf")" = "$want" ]'
 done
-run --style nonsense "$data/worked_jft.jfe" -o "$tmp/x.pdf" >/dev/null 2>&1
-check "unknown style" '[ $? -eq 2 ]'
+check "basic title" 'pdftotext "$tmp/basic-worked_ns.pdf" - | grep -q "ボーリング孔を利用した透水試験(非定常法)"'
+check "basic worked calculation" 'pdftotext "$tmp/basic-jft500.pdf" - | grep -q "k= 0.66"'
+check "JGS1995 standard mark" 'pdftotext "$tmp/jgs1995-worked_ns.pdf" - | grep -q "１３１４"'
+check "Gothic in the test-hole figure" 'pdffonts "$tmp/jgs1995-worked_ns.pdf" | grep -q "IPAGothic .* yes"'
+err=$(run --style nonsense "$data/worked_jft.jfe" -o "$tmp/x.pdf" 2>&1 >/dev/null)
+check "unknown style" '[ $? -eq 2 ] && [ ! -e "$tmp/x.pdf" ]'
+check "unknown style names the three" '[[ "$err" == *basic* && "$err" == *jgs1995* && "$err" == *jgs2003* ]]'
 run "$data/worked_jft.jfe" >/dev/null 2>&1
 check "missing -o" '[ $? -eq 2 ]'
 run -o "$tmp/x.pdf" >/dev/null 2>&1
@@ -51,9 +56,9 @@ check "unwritable output" '[ $? -eq 1 ]'
 
 # The style stored in the settings is used when none is given.
 printf 'DataSheet=0\r\n' > "$tmp/data/JFTSET.INI"
-run "$data/worked_jft.jfe" -o "$tmp/basic.pdf" >/dev/null 2>&1
-check "settings style basic refused" '[ $? -eq 2 ] && [ ! -e "$tmp/basic.pdf" ]'
-run --style jgs2003 "$data/worked_jft.jfe" -o "$tmp/over.pdf" >/dev/null 2>&1
-check "--style overrides the settings" '[ $? -eq 0 ]'
+run "$data/jft30.jfe" -o "$tmp/settings.pdf" >/dev/null 2>&1
+check "settings style basic" '[ $? -eq 0 ] && [ "$(pages "$tmp/settings.pdf")" = 1 ]'
+run --style jgs2003 "$data/jft30.jfe" -o "$tmp/over.pdf" >/dev/null 2>&1
+check "--style overrides the settings" '[ $? -eq 0 ] && [ "$(pages "$tmp/over.pdf")" = 2 ]'
 
 exit $fail

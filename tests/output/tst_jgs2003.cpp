@@ -414,19 +414,6 @@ TEST(Jgs2003Sheet, TextsTooWideShrinkToTheirFloor)
     EXPECT_EQ(label->points, 3);
 }
 
-TEST(Jgs2003Sheet, StylesWithoutADrawerSaySoAndDrawNothing)
-{
-    const TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
-    for (int style : {int(StyleBasic), int(StyleJgs1995), 9}) {
-        SheetLayout layout = LayoutSheet(r, style);
-        const auto d = draw(r, 1, {}, &layout);
-        EXPECT_FALSE(d->result.ok);
-        EXPECT_TRUE(d->result.reason.contains(QStringLiteral("まだ使用できません"))) << style;
-        EXPECT_TRUE(d->target.texts.empty());
-        EXPECT_TRUE(d->target.lines.empty());
-    }
-}
-
 TEST(Jgs2003Sheet, ConstructionLabelsLongOrShort)
 {
     struct Case

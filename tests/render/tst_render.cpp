@@ -154,19 +154,12 @@ TEST(SheetPdf, EveryPageInOneFileAndAFailedWriteKeepsTheOldOne)
     ASSERT_TRUE(ok.ok) << qPrintable(ok.reason);
     EXPECT_EQ(PdfPageCount(path), 3);
 
-    // A style without a drawer fails before the file is replaced.
-    const QByteArray before = [&] {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }();
+    // Writing again replaces the file whole: the basic sheet of the same
+    // test holds 30 readings a page.
     const SheetLayout basic = LayoutSheet(r, StyleBasic);
-    const SheetDrawResult refused = WriteSheetPdf(path, r, settings, basic, scale);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_FALSE(refused.reason.isEmpty());
-    QFile after(path);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), before);
+    const SheetDrawResult again = WriteSheetPdf(path, r, settings, basic, scale);
+    ASSERT_TRUE(again.ok) << qPrintable(again.reason);
+    EXPECT_EQ(PdfPageCount(path), 2);
 
     const SheetDrawResult nowhere =
         WriteSheetPdf(dir.filePath(QStringLiteral("no/such/folder/x.pdf")), r, settings, layout, scale);

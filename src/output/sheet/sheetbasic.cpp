@@ -124,44 +124,31 @@ void workedCalculation(const SheetContext &c)
     c.pen(c.page.thinFrame);
     t.line(cx2 - 10, y8 + 17, cx2 - 10 + w, y8 + 17);
 
-    const double x = 4;
     const PowerText gradient = GradientPower(c);
     const PowerText k = KPowerCmPerS(c);
     const float length = std::fabs(r.SectionDepth[1] - r.SectionDepth[0]);
     const QString lengthCm = figure(length * 100, u"0.0");
-    auto powerLine = [&](const QString &text, const PowerText &power) {
+    // A line at 8 pt from x = 4, its top set from its bottom or middle,
+    // and the exponent in line at 6 pt.
+    auto line = [&](const QString &text, const PowerText &power, double y, bool centred) {
         c.font(fonts::gothic(), 8);
-        t.print(text + power.mantissa, true);
+        const QString whole = text + power.mantissa;
+        const double h = t.textHeight(whole);
+        t.setCurrentX(4);
+        t.setCurrentY(centred ? y - h / 2 : y - h);
+        t.print(whole, true);
         c.printExponent(power.exponent, 6);
     };
-
-    c.font(fonts::gothic(), 8);
-    t.setCurrentX(x);
-    t.setCurrentY(y8 + 24 - t.textHeight(QStringLiteral(" = ")) / 2);
-    powerLine(QStringLiteral(" =  "), gradient);
-
-    const QString kLine = QStringLiteral("k= 0.66×") + figure(r.EquivDiameter * 100, u"0.00");
-    c.font(fonts::gothic(), 8);
-    t.setCurrentX(x);
-    t.setCurrentY(y8 + 34.5 - t.textHeight(kLine));
-    t.print(kLine, true);
-    c.printExponent(QStringLiteral(" 2"), 6);
-
-    c.font(fonts::gothic(), 8);
-    c.printLeftBottom(QStringLiteral("  ×log(") + figure(r.AquiferCase == 0 ? 4 : 2, u"0") + QStringLiteral("･")
-                          + lengthCm + QStringLiteral("/") + figure(r.HoleDiameter * 100, u"0.0")
-                          + QStringLiteral(")"),
-                      x, y8 + 38.5);
-
-    const QString divide = QStringLiteral("  ÷") + lengthCm + QStringLiteral("×");
-    t.setCurrentX(x);
-    t.setCurrentY(y8 + 42.5 - t.textHeight(divide));
-    powerLine(divide, gradient.empty() ? PowerText{blank, QString()} : gradient);
-
+    line(QStringLiteral(" =  "), gradient, y8 + 24, true);
+    line(QStringLiteral("k= 0.66×") + figure(r.EquivDiameter * 100, u"0.00"), {QString(), QStringLiteral(" 2")},
+         y8 + 34.5, false);
+    line(QStringLiteral("  ×log(") + figure(r.AquiferCase == 0 ? 4 : 2, u"0") + QStringLiteral("･") + lengthCm
+             + QStringLiteral("/") + figure(r.HoleDiameter * 100, u"0.0") + QStringLiteral(")"),
+         {}, y8 + 38.5, false);
+    line(QStringLiteral("  ÷") + lengthCm + QStringLiteral("×"), gradient.empty() ? PowerText{blank, QString()} : gradient,
+         y8 + 42.5, false);
     // Where k cannot be given the setting's text stands, with no exponent.
-    t.setCurrentX(x);
-    t.setCurrentY(y8 + 48 - t.textHeight(QStringLiteral(" = ")) / 2);
-    powerLine(QStringLiteral(" =  "), k.empty() ? PowerText{c.settings.KaisekiFuno, QString()} : k);
+    line(QStringLiteral(" =  "), k.empty() ? PowerText{c.settings.KaisekiFuno, QString()} : k, y8 + 48, true);
 }
 
 } // namespace

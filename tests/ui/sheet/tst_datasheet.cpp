@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,14 +165,6 @@ TEST_F(DataSheetTest, WhenItOpens)
     EXPECT_EQ(OpenDataSheet(r, settings, prompter, nullptr), nullptr);
     delete sheet;
 
-    // The styles not drawn yet say so instead of drawing a wrong sheet.
-    for (int style : {int(StyleBasic), int(StyleJgs1995)}) {
-        settings.DataSheet = std::int16_t(style);
-        prompter.said.clear();
-        EXPECT_EQ(open(r = LoadAnalysed(QStringLiteral("worked_jft.jfe"))), nullptr);
-        ASSERT_EQ(prompter.said.size(), 1);
-        EXPECT_TRUE(prompter.said[0].text.contains(QStringLiteral("まだ使用できません")));
-    }
 }
 
 TEST_F(DataSheetTest, WarnsWhenThePrinterIsNotA4Portrait)
@@ -273,6 +266,48 @@ TEST_F(DataSheetTest, SavesEveryPageAsOnePdf)
     EXPECT_EQ(prompter.said[0].title, QStringLiteral("PDF保存"));
 }
 
+TEST_F(DataSheetTest, EveryStyleAndMethodPreviewsPrintsAndSaves)
+{
+    struct Case
+    {
+        int style;
+        const char *file;
+        int pages;
+    };
+    const Case cases[] = {
+        {StyleBasic, "jft30.jfe", 1},  {StyleBasic, "ns60.jfe", 2},  {StyleJgs1995, "jft30.jfe", 2},
+        {StyleJgs1995, "ns60.jfe", 3}, {StyleJgs2003, "jft30.jfe", 2}, {StyleJgs2003, "ns60.jfe", 3},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " style " << c.style);
+        settings.DataSheet = std::int16_t(c.style);
+        jobs.pages.clear();
+        jobs.attempts = 0;
+        TestRecord r = LoadAnalysed(QString::fromLatin1(c.file));
+        ASSERT_NE(open(r), nullptr);
+        EXPECT_EQ(sheet->layout().pageCount, c.pages);
+        EXPECT_TRUE(hasInk(sheet->pageImage()));
+        const QString title = sheet->layout().texts.at(2, 0);
+        ASSERT_FALSE(title.isEmpty());
+
+        click(DataSheet::PrintAll);
+        ASSERT_EQ(int(jobs.pages.size()), c.pages);
+        for (const auto &page : jobs.pages)
+            EXPECT_NE(page->find(title), nullptr);
+        click(DataSheet::PrintShown);
+        ASSERT_EQ(int(jobs.pages.size()), c.pages + 1);
+        EXPECT_NE(jobs.pages.back()->find(r.SurveyName), nullptr);
+
+        const QString path = dir.filePath(QStringLiteral("style%1-%2.pdf").arg(c.style).arg(QLatin1String(c.file)));
+        prompter.savePaths.push_back(path);
+        click(DataSheet::SavePdf);
+        EXPECT_EQ(PdfPageCount(path), c.pages);
+        EXPECT_TRUE(prompter.said.isEmpty());
+        delete sheet;
+    }
+}
+
 TEST_F(DataSheetTest, TheMainWindowCommandOpensThePreview)
 {
     QTemporaryDir dir;
@@ -287,4 +322,15 @@ TEST_F(DataSheetTest, TheMainWindowCommandOpensThePreview)
     window->mnuDSheet->trigger(); // brought to the front, not opened again
     EXPECT_EQ(window->findChildren<DataSheet *>().size(), 1);
     delete sheet;
+
+    // The style buttons choose the sheet the command opens.
+    for (int style : {int(StyleBasic), int(StyleJgs1995), int(StyleJgs2003)}) {
+        window->styleOption(style)->click();
+        window->mnuDSheet->trigger();
+        sheet = window->findChild<DataSheet *>(QStringLiteral("DataSheet"));
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->layout().drawStyle, style);
+        EXPECT_EQ(sheet->layout().rowsPerPage, style == StyleBasic ? 30 : 29);
+        delete sheet;
+    }
 }
