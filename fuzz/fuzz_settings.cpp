@@ -50,8 +50,6 @@ void drawWith(const AppSettings &settings)
 {
     const PaperGeometry paper;
     for (int style = 0; style <= 2; ++style) {
-        if (!SheetStyleAvailable(style))
-            continue;
         const SheetLayout layout = LayoutSheet(sampleTest(), style);
         SheetGraphScale scale;
         FiniteTarget target;

@@ -26,8 +26,6 @@ void drawEverySheet(const TestRecord &record, const AppSettings &settings)
 {
     const PaperGeometry paper;
     for (int style = 0; style <= 2; ++style) {
-        if (!SheetStyleAvailable(style))
-            continue;
         const SheetLayout layout = LayoutSheet(record, style);
         FUZZ_CHECK(layout.pageCount >= 1);
         SheetGraphScale scale;
