@@ -82,7 +82,7 @@ ListSetupResult SaveListSetup(const ListSetup &setup, const QString &dataFolder)
     for (const ListGroup &g : setup.groups)
         out.add(ItemLine({TextItem(g.folder), TextItem(g.stem), TextItem(g.strataFile)}));
     const TextWriteResult written = out.save(ListSetupFilePath(dataFolder));
-    return {written.ok, written.error};
+    return {written.ok, written.error, written.unmappable};
 }
 
 std::optional<GroupChoice> GroupFromTestFile(const QString &path)

@@ -33,7 +33,8 @@ QString DefaultListTitle();
 struct ListSetupResult
 {
     bool ok = true;
-    QString error; // Japanese reason, empty when ok
+    QString error;      // Japanese reason, empty when ok
+    QString unmappable; // characters saved as "?"
 };
 
 QString ListSetupFilePath(const QString &dataFolder);

@@ -29,6 +29,7 @@ QString runFileDialog(QWidget *parent, const Prompter::FileRequest &r, QFileDial
         dialog.selectNameFilter(r.filters.at(r.filterIndex));
     if (!r.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(r.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
     if (!r.fileName.isEmpty())
         dialog.selectFile(r.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -23,6 +23,7 @@ public:
         QStringList filters;    // e.g. "湧水圧試験ファイル (*.JFE)"
         int filterIndex = 0;
         QString defaultSuffix;
+        bool confirmOverwrite = true; // false: the caller asks itself
     };
 
     virtual ~Prompter() = default;

@@ -110,7 +110,7 @@ void WLdata::buildActions()
 
     // Their windows come with their own changes; until then they stay
     // visible but cannot be chosen.
-    for (QAction *a : {mnuDTable, mnuPrDialg, mnuOpSet, mnuReadme})
+    for (QAction *a : {mnuPrDialg, mnuOpSet, mnuReadme})
         a->setEnabled(false);
 }
 

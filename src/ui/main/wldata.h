@@ -6,6 +6,8 @@
 #include "core/readingtable.h"
 #include "core/settings.h"
 #include "core/testrecord.h"
+#include "output/list/listsetup.h"
+#include "strata/stratatable.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -44,6 +46,9 @@ public:
     TestRecord &record() { return m_record; }
     AppSettings &settings() { return m_settings; }
     ItemList &itemList() { return m_items; }
+    // The result list setup and the strata table, kept for the run.
+    ListSetup &listSetup() { return m_listSetup; }
+    StrataTable &strataTable() { return m_strata; }
     const QString &dataFolder() const { return m_dataFolder; }
     Prompter &prompter() { return *m_prompter; }
     const GraphScale &graphScale() const { return m_scale; }
@@ -190,6 +195,8 @@ private:
     TestRecord m_record;
     AppSettings m_settings;
     ItemList m_items;
+    ListSetup m_listSetup;
+    StrataTable m_strata;
     bool m_itemsChanged = false;
     QString m_dataFolder;
     std::unique_ptr<Prompter> m_ownPrompter;

@@ -4,6 +4,7 @@
 
 #include "ui/dialogs/prompter.h"
 #include "ui/exchange/frmborexchange.h"
+#include "ui/list/ichiranhyo.h"
 #include "ui/sheet/datasheet.h"
 
 namespace aquivo {
@@ -14,7 +15,13 @@ void WLdata::onDataSheet()
     OpenDataSheet(m_record, m_settings, *m_prompter, this);
 }
 
-void WLdata::onResultList() {}
+void WLdata::onResultList()
+{
+    // The list reads every test into a record of its own, so the test in
+    // this window stays as it is, unsaved edits included.
+    IchiranHyo window(m_listSetup, m_strata, m_settings, m_dataFolder, *m_prompter, this);
+    window.exec();
+}
 
 void WLdata::onPrinter() {}
 
