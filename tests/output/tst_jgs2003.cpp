@@ -424,8 +424,9 @@ TEST(Jgs2003Sheet, ConstructionLabelsLongOrShort)
     };
     const Case cases[] = {
         {"worked_jft.jfe", {0, 0}, "t1="},
-        // t1 and t2 22.5 mm apart: the long form, however close s1 and s2 lie.
-        {"ns60.jfe", {0, 0}, "t1="},
+        // t1 and t2 22.5 mm apart, but the s1 and s2 lines only 5.6 mm:
+        // the long form's stacked names and values would touch.
+        {"ns60.jfe", {0, 0}, "(45.0 , 3.445)"},
         // t1 and t2 only 12 mm apart.
         {"jft29.jfe", {0, 0}, "(70.0 , 15.950)"},
         // A range from t = 0 starts on the left edge.

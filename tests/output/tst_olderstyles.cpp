@@ -374,6 +374,104 @@ TEST(OlderSheets, MarksAndLinesStayInsideTheGraphs)
     }
 }
 
+TEST(SheetGraphs, ConstructionLabelsNeverPrintOverEachOther)
+{
+    // A nearly flat fit puts the s1 and s2 lines within a text height of
+    // each other; a fit ending near the right edge has no room for its
+    // coordinates right of the point.
+    struct Case
+    {
+        int style;
+        const char *file;
+        int readings;
+        std::array<std::int16_t, 2> manual; // {0, 0}: as analysed
+    };
+    const Case cases[] = {
+        {StyleBasic, "jft500.jfe", 61, {0, 0}},   {StyleJgs1995, "jft500.jfe", 61, {0, 0}},
+        {StyleJgs2003, "jft500.jfe", 61, {0, 0}}, {StyleBasic, "jft500.jfe", 61, {2, 3}},
+        {StyleJgs1995, "ns60.jfe", 60, {50, 60}}, {StyleJgs2003, "ns60.jfe", 60, {2, 3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " style " << c.style << " points " << c.manual[0]);
+        TestRecord r = FirstReadings(QString::fromLatin1(c.file), c.readings);
+        if (c.manual[0] != 0) {
+            r.AutoCalc = 0;
+            r.CalcPoint = c.manual;
+            FitStraightLine(r);
+        }
+        const auto d = draw(r, c.style);
+        const double left = d->layout.X[5];
+        const double right = c.style == StyleBasic ? d->layout.X[11] : d->layout.X[10];
+        std::vector<const RecordingTarget::Text *> labels;
+        for (const auto &t : d->target.texts) {
+            if (t.points == 8 && t.font == fonts::pGothic() && t.left >= left - kTol)
+                labels.push_back(&t);
+        }
+        ASSERT_GE(labels.size(), 6u);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_LE(labels[i]->right(), right + kTol) << qPrintable(labels[i]->text);
+            for (size_t j = i + 1; j < labels.size(); ++j) {
+                const auto *a = labels[i];
+                const auto *b = labels[j];
+                const bool apart = a->right() <= b->left + kTol || b->right() <= a->left + kTol
+                    || a->bottom() <= b->top + kTol || b->bottom() <= a->top + kTol;
+                EXPECT_TRUE(apart) << qPrintable(a->text) << " and " << qPrintable(b->text);
+            }
+        }
+    }
+}
+
+TEST(SheetGraphs, GridKeepsClearOfTheTextsInsideTheGraphs)
+{
+    AppSettings settings;
+    settings.GraphColor = 9;
+    const TestRecord r = LoadAnalysed(QStringLiteral("worked_ns.jfe"));
+    struct Case
+    {
+        int style;
+        std::vector<const char16_t *> texts;
+    };
+    const Case cases[] = {
+        {StyleBasic, {u"ｈ～ｔ曲線", u"logｓ～ｔ曲線", u"s1=", u"459.9", u"t2="}},
+        {StyleJgs1995, {u"ｈ～ｔ曲線", u"logｓ～ｔ曲線", u"log(s1/s2)", u"t2-t1", u"m=", u"s1=", u"459.9", u"t2="}},
+        {StyleJgs2003, {u"ｈ～ｔ曲線", u"logｓ～ｔ曲線", u"s2=", u"2.121", u"t1="}},
+    };
+    for (const Case &c : cases) {
+        const auto d = draw(r, c.style, 1, settings);
+        const RecordingTarget &t = d->target;
+        int around = 0;
+        for (const char16_t *name : c.texts) {
+            const auto *text = t.find(QString::fromUtf16(name));
+            ASSERT_NE(text, nullptr) << c.style;
+            int crossing = 0;
+            for (const auto &l : t.lines) {
+                if (l.pen.color != 9)
+                    continue;
+                const bool horizontal = l.y1 == l.y2;
+                const double lo = horizontal ? std::min(l.x1, l.x2) : std::min(l.y1, l.y2);
+                const double hi = horizontal ? std::max(l.x1, l.x2) : std::max(l.y1, l.y2);
+                const double at = horizontal ? l.y1 : l.x1;
+                const bool across = horizontal ? (at > text->top && at < text->bottom())
+                                               : (at > text->left && at < text->right());
+                if (!across)
+                    continue;
+                ++around;
+                const double from = horizontal ? text->left : text->top;
+                const double to = horizontal ? text->right() : text->bottom();
+                crossing += (lo < to && hi > from) ? 1 : 0;
+            }
+            EXPECT_EQ(crossing, 0) << c.style << " " << QString::fromUtf16(name).toStdString();
+        }
+        EXPECT_GT(around, 2 * int(c.texts.size())) << "the grid runs on either side, style " << c.style;
+    }
+    // The formula stays where the form has it: right of the log graph's middle.
+    const auto jgs1995 = draw(r, StyleJgs1995, 1, settings);
+    const auto *m = jgs1995->target.find(QStringLiteral("m="));
+    ASSERT_NE(m, nullptr);
+    EXPECT_NEAR(m->right(), 180 - 15 - 11, kTol);
+    EXPECT_NEAR(m->centreY(), 135.2 + 15, kTol);
+}
+
 TEST(OlderSheets, GraphLabelsAreInCentimetres)
 {
     // The reading table and the axis titles are in cm; so are the values

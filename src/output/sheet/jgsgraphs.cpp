@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace aquivo {
 
@@ -32,6 +33,35 @@ void clippedLine(const SheetContext &c, const Box &box, double x1, double y1, do
         c.target.line(s->x1, s->y1, s->x2, s->y2, color);
 }
 
+// A grid line in the graph colour, left out where it would cross one of
+// the texts standing inside the graph (its caption, a formula).
+void gridLine(const SheetContext &c, const std::vector<Box> &clearOf, double x1, double y1, double x2, double y2)
+{
+    const bool horizontal = y1 == y2;
+    double from = horizontal ? x1 : y1;
+    const double to = horizontal ? x2 : y2;
+    const double at = horizontal ? y1 : x1;
+    std::vector<std::pair<double, double>> gaps;
+    for (const Box &b : clearOf) {
+        if (horizontal ? (at > b.top && at < b.bottom) : (at > b.left && at < b.right))
+            gaps.emplace_back(horizontal ? b.left : b.top, horizontal ? b.right : b.bottom);
+    }
+    std::sort(gaps.begin(), gaps.end());
+    auto piece = [&](double a, double b) {
+        if (b > a) {
+            if (horizontal)
+                c.target.line(a, at, b, at, c.settings.GraphColor);
+            else
+                c.target.line(at, a, at, b, c.settings.GraphColor);
+        }
+    };
+    for (const auto &[gapFrom, gapTo] : gaps) {
+        piece(from, std::min(gapFrom, to));
+        from = std::max(from, gapTo);
+    }
+    piece(from, to);
+}
+
 QString stepFormat(double step)
 {
     return step < 1 ? QStringLiteral("0.0") : QStringLiteral("0");
@@ -44,12 +74,12 @@ int wholeDivisions(float divisions)
 
 // Lines every 5 mm across the box, solid every 10 mm (or at the edges
 // only); the pen is left solid.
-void verticalGrid(const SheetContext &c, const Box &box, bool edgesOnly = false)
+void verticalGrid(const SheetContext &c, const Box &box, const std::vector<Box> &clearOf, bool edgesOnly = false)
 {
     for (int g = 0; g <= 100; g += 5) {
         const bool solid = edgesOnly ? (g == 0 || g == 100) : g % 10 == 0;
         c.pen(1, solid ? StyleSolid : StyleDotted);
-        c.target.line(box.left + g, box.top, box.left + g, box.bottom, c.settings.GraphColor);
+        gridLine(c, clearOf, box.left + g, box.top, box.left + g, box.bottom);
     }
     c.target.setDrawStyle(StyleSolid);
 }
@@ -100,7 +130,7 @@ void marksAndLines(const SheetContext &c, const Box &box, const QString &markFon
     c.target.setForeColor(0);
 }
 
-void levelGraph(const SheetContext &c, const SheetGraphStyle &style)
+void levelGraph(const SheetContext &c, const SheetGraphStyle &style, const std::vector<Box> &clearOf)
 {
     const SheetGraphScale &sc = c.scale;
     const TestRecord &r = c.record;
@@ -114,9 +144,9 @@ void levelGraph(const SheetContext &c, const SheetGraphStyle &style)
         const bool solid = style.levelGridEdgesOnly ? (g == 0 || g == bands) : g % 2 == 0;
         c.pen(1, solid ? StyleSolid : StyleDotted);
         const double y = box.bottom - height * g / bands;
-        c.target.line(box.left, y, box.right, y, c.settings.GraphColor);
+        gridLine(c, clearOf, box.left, y, box.right, y);
     }
-    verticalGrid(c, box, style.levelGridEdgesOnly);
+    verticalGrid(c, box, clearOf, style.levelGridEdgesOnly);
 
     timeLabels(c, box, sc.levelTimeMax, sc.levelTimeDivisions, style.timeTitleGap);
     verticalTitle(c, box, box.left - style.titleOffset, c.cell(style.levelTitleColumn, style.levelTitleRow),
@@ -149,7 +179,97 @@ void levelGraph(const SheetContext &c, const SheetGraphStyle &style)
     marksAndLines(c, box, fonts::pGothic(), n, xOf, yOf);
 }
 
-FitMarks logGraph(const SheetContext &c, const SheetGraphStyle &style)
+// A text and where its top-left corner goes.
+struct Placed
+{
+    QString text;
+    double left, top;
+};
+
+// Where the fitted range's points are and the names and values beside
+// their construction lines, in 8 pt.
+struct Construction
+{
+    double x1, y1, x2, y2;
+    std::vector<Placed> labels;
+};
+
+Construction construction(const SheetContext &c, const SheetGraphStyle &style, const Box &box, const FitMarks &marks,
+                          const std::function<double(double)> &xOfT, const std::function<double(double)> &yOfLog)
+{
+    auto clampX = [&](double x) { return std::clamp(x, box.left, box.right); };
+    auto clampY = [&](double y) { return std::clamp(y, box.top, box.bottom); };
+    Construction k{clampX(xOfT(marks.t1)), clampY(yOfLog(marks.logS1)), clampX(xOfT(marks.t2)),
+                   clampY(yOfLog(marks.logS2)), {}};
+    const double x1 = k.x1, y1 = k.y1, x2 = k.x2, y2 = k.y2;
+
+    const QString t1 = FormatValue(marks.t1, u"0.0");
+    const QString t2 = FormatValue(marks.t2, u"0.0");
+    const double unit = std::pow(10.0, style.labelExponent);
+    const QString s1 = FormatValue(std::pow(10.0, marks.logS1) * unit, QStringView(style.sFormat));
+    const QString s2 = FormatValue(std::pow(10.0, marks.logS2) * unit, QStringView(style.sFormat));
+    const double base = box.bottom - 0.5;
+    c.font(fonts::pGothic(), 8);
+    const double h = c.target.textHeight(QStringLiteral("s1"));
+    auto width = [&](const QString &text) { return c.target.textWidth(text); };
+    auto at = [&](const QString &text, double left, double top) { k.labels.push_back({text, left, top}); };
+    auto leftBottom = [&](const QString &text, double left, double bottom) { at(text, left, bottom - h); };
+    auto rightBottom = [&](const QString &text, double right, double bottom) {
+        at(text, right - width(text), bottom - h);
+    };
+
+    // The long form stacks a name and a value at each s line; when the two
+    // lines lie closer than those two stacks and a millimetre between
+    // them, it would print over itself.
+    const double gap = std::fabs(y2 - y1);
+    if (x1 - box.left > 8 && x2 - x1 > 15 && gap >= 2 * h + 1) {
+        rightBottom(QStringLiteral("t1="), x1, base);
+        leftBottom(t1, x1 + 0.5, base);
+        rightBottom(QStringLiteral("t2="), x2, base);
+        leftBottom(t2, x2 + 0.5, base);
+        leftBottom(QStringLiteral("s1="), box.left + 0.5, y1);
+        at(s1, box.left + 0.5, y1 + 0.5);
+        leftBottom(QStringLiteral("s2="), box.left + 0.5, y2);
+        at(s2, box.left + 0.5, y2 + 0.5);
+        return k;
+    }
+    leftBottom(QStringLiteral("t1"), x1 + 0.5, base);
+    leftBottom(QStringLiteral("t2"), x2 + 0.5, base);
+    // Names under their lines, unless that puts one over the other: then
+    // the upper one stands above its line.
+    const bool stack = gap < h + 0.5;
+    auto name = [&](const QString &text, double y, bool upper) {
+        if (stack && upper)
+            leftBottom(text, box.left + 0.5, y);
+        else
+            at(text, box.left + 0.5, y + 0.5);
+    };
+    name(QStringLiteral("s1"), y1, y1 <= y2);
+    name(QStringLiteral("s2"), y2, y2 < y1);
+    // Each pair right of its point, or left of it where it would run past
+    // the graph; the first pair also moves left, or else up or down, out of
+    // the second's way.
+    const QString pair1 = QStringLiteral("(") + t1 + QStringLiteral(" , ") + s1 + QStringLiteral(")");
+    const QString pair2 = QStringLiteral("(") + t2 + QStringLiteral(" , ") + s2 + QStringLiteral(")");
+    const double w1 = width(pair1), w2 = width(pair2);
+    const double left2 = x2 + 1 + w2 > box.right && x2 - 1 - w2 >= box.left ? x2 - 1 - w2 : x2 + 1;
+    auto clear = [&](double left, double bottom) {
+        return left + w1 <= left2 || left >= left2 + w2 || bottom <= y2 - h || bottom - h >= y2;
+    };
+    double left1 = x1 + 1 > box.right - w1 && x1 - 1 - w1 >= box.left ? x1 - 1 - w1 : x1 + 1;
+    double bottom1 = y1;
+    if (!clear(left1, bottom1)) {
+        if (x1 - 1 - w1 >= box.left && clear(x1 - 1 - w1, bottom1))
+            left1 = x1 - 1 - w1;
+        else
+            bottom1 = y1 <= y2 ? y2 - h : y2 + h;
+    }
+    leftBottom(pair2, left2, y2);
+    leftBottom(pair1, left1, bottom1);
+    return k;
+}
+
+FitMarks logGraph(const SheetContext &c, const SheetGraphStyle &style, std::vector<Box> clearOf)
 {
     const SheetGraphScale &sc = c.scale;
     const TestRecord &r = c.record;
@@ -159,7 +279,22 @@ FitMarks logGraph(const SheetContext &c, const SheetGraphStyle &style)
     const double lt = Log10(sc.sTop);
     const double perDecade = (box.bottom - box.top) / (lt - lb);
     auto yOfLog = [&](double l) { return box.bottom - perDecade * (l - lb); };
+    auto xOfT = [&](double t) { return box.left + 100.0 * t / sc.logTimeMax; };
     const bool axisOk = std::isfinite(perDecade) && perDecade > 0 && sc.logTimeMax > 0;
+    const int n = c.readingCount();
+
+    // The construction labels are laid out first, so the grid keeps clear
+    // of them too.
+    FitMarks marks;
+    Construction fit{};
+    if (n > 1 && axisOk && c.fitUsable()) {
+        marks = c.fittedPoints();
+        fit = construction(c, style, box, marks, xOfT, yOfLog);
+        for (const Placed &p : fit.labels) {
+            clearOf.push_back({p.left - 0.3, p.top - 0.3, p.left + c.target.textWidth(p.text) + 0.3,
+                               p.top + c.target.textHeight(p.text) + 0.3});
+        }
+    }
 
     // Decade lines and labels; the tolerance keeps a float end of the
     // axis (0.1f is a little above 0.1) from losing its own line.
@@ -187,7 +322,7 @@ FitMarks logGraph(const SheetContext &c, const SheetGraphStyle &style)
                 }
                 const double y = yOfLog(Log10(v));
                 c.pen(1, m == 1 ? StyleSolid : StyleDotted);
-                c.target.line(box.left, y, box.right, y, gridColor);
+                gridLine(c, clearOf, box.left, y, box.right, y);
                 if (m == 5)
                     c.printRightCentredV(FormatValue(label, AxisLabelFormat(label)), box.left - 1, y);
             }
@@ -195,18 +330,15 @@ FitMarks logGraph(const SheetContext &c, const SheetGraphStyle &style)
     }
     c.pen(1, StyleSolid);
     c.target.line(box.left, box.top, box.right, box.top, gridColor);
-    verticalGrid(c, box);
+    verticalGrid(c, box, clearOf);
 
     timeLabels(c, box, sc.logTimeMax, sc.logTimeDivisions, style.timeTitleGap);
     verticalTitle(c, box, box.left - style.titleOffset, c.cell(style.levelTitleColumn, style.logTitleRow),
                   c.cell(style.levelTitleColumn + 1, style.logTitleRow));
 
-    FitMarks marks;
-    const int n = c.readingCount();
     if (n <= 1 || !axisOk)
         return marks;
 
-    auto xOfT = [&](double t) { return box.left + 100.0 * t / sc.logTimeMax; };
     int last = std::min<int>(sc.lastLogIndex, n);
     for (int i = 1; i <= last; ++i) {
         if (!(r.Level[i][1] > 0)) {
@@ -218,7 +350,7 @@ FitMarks logGraph(const SheetContext &c, const SheetGraphStyle &style)
         c, box, fonts::mincho(), last, [&](int i) { return xOfT(r.ElapsedTime[i]); },
         [&](int i) { return yOfLog(Log10(r.Level[i][1])); });
 
-    if (!c.fitUsable())
+    if (!marks.drawn)
         return marks;
 
     // The fitted line from 0 to logTimeMax, cut at the axis ends; a flat
@@ -230,45 +362,16 @@ FitMarks logGraph(const SheetContext &c, const SheetGraphStyle &style)
                 c.settings.KaikiLineCol);
     c.target.setForeColor(0);
 
-    marks = c.fittedPoints();
-
-    auto clampX = [&](double x) { return std::clamp(x, box.left, box.right); };
-    auto clampY = [&](double y) { return std::clamp(y, box.top, box.bottom); };
-    const double x1 = clampX(xOfT(marks.t1));
-    const double x2 = clampX(xOfT(marks.t2));
-    const double y1 = clampY(yOfLog(marks.logS1));
-    const double y2 = clampY(yOfLog(marks.logS2));
     c.pen(1, StyleDashed, 0);
-    c.target.line(box.left, y1, x1, y1);
-    c.target.line(box.left, y2, x2, y2);
-    c.target.line(x1, box.bottom, x1, y1);
-    c.target.line(x2, box.bottom, x2, y2);
+    c.target.line(box.left, fit.y1, fit.x1, fit.y1);
+    c.target.line(box.left, fit.y2, fit.x2, fit.y2);
+    c.target.line(fit.x1, box.bottom, fit.x1, fit.y1);
+    c.target.line(fit.x2, box.bottom, fit.x2, fit.y2);
     c.target.setDrawStyle(StyleSolid);
 
-    const QString t1 = FormatValue(marks.t1, u"0.0");
-    const QString t2 = FormatValue(marks.t2, u"0.0");
-    const double unit = std::pow(10.0, style.labelExponent);
-    const QString s1 = FormatValue(std::pow(10.0, marks.logS1) * unit, QStringView(style.sFormat));
-    const QString s2 = FormatValue(std::pow(10.0, marks.logS2) * unit, QStringView(style.sFormat));
-    const double base = box.bottom - 0.5;
     c.font(fonts::pGothic(), 8);
-    if (x1 - box.left > 8 && x2 - x1 > 15) {
-        c.printRightBottom(QStringLiteral("t1="), x1, base);
-        c.printLeftBottom(t1, x1 + 0.5, base);
-        c.printRightBottom(QStringLiteral("t2="), x2, base);
-        c.printLeftBottom(t2, x2 + 0.5, base);
-        c.printLeftBottom(QStringLiteral("s1="), box.left + 0.5, y1);
-        c.printAt(s1, box.left + 0.5, y1 + 0.5);
-        c.printLeftBottom(QStringLiteral("s2="), box.left + 0.5, y2);
-        c.printAt(s2, box.left + 0.5, y2 + 0.5);
-    } else {
-        c.printLeftBottom(QStringLiteral("t1"), x1 + 0.5, base);
-        c.printLeftBottom(QStringLiteral("t2"), x2 + 0.5, base);
-        c.printAt(QStringLiteral("s1"), box.left + 0.5, y1 + 0.5);
-        c.printAt(QStringLiteral("s2"), box.left + 0.5, y2 + 0.5);
-        c.printLeftBottom(QStringLiteral("(") + t1 + QStringLiteral(" , ") + s1 + QStringLiteral(")"), x1 + 1, y1);
-        c.printLeftBottom(QStringLiteral("(") + t2 + QStringLiteral(" , ") + s2 + QStringLiteral(")"), x2 + 1, y2);
-    }
+    for (const Placed &p : fit.labels)
+        c.printAt(p.text, p.left, p.top);
     return marks;
 }
 
@@ -276,30 +379,59 @@ FitMarks logGraph(const SheetContext &c, const SheetGraphStyle &style)
 
 SheetGraphStyle Jgs2003GraphStyle()
 {
-    return {10, 12, 6, 4, 10, 11, u"0.000", 0, false};
+    return {10, 12, 6, 4, 10, 11, u"0.000", 0, false, false};
 }
 
 SheetGraphStyle Jgs1995GraphStyle()
 {
-    return {10, 14, 6, 4, 7, 8, u"0.0", 2, false};
+    return {10, 14, 6, 4, 7, 8, u"0.0", 2, false, true};
 }
 
 SheetGraphStyle BasicGraphStyle()
 {
-    return {11, 14, 5, 4, 7, 8, u"0.0", 2, true};
+    return {11, 14, 5, 4, 7, 8, u"0.0", 2, true, false};
 }
 
 FitMarks DrawSheetGraphs(const SheetContext &c, const SheetGraphStyle &style)
 {
     ScaleSheetGraphs(c.record, c.scale);
-    levelGraph(c, style);
-    const FitMarks marks = logGraph(c, style);
+
+    // The texts inside the graphs, measured first so the grid keeps clear
+    // of them.
+    const QString levelCaption = QStringLiteral("ｈ～ｔ曲線");
+    const QString logCaption = QStringLiteral("logｓ～ｔ曲線");
+    const double captionX = c.X(style.rightColumn) - 12.5;
+    auto around = [&](const QString &text, double cx, double top) {
+        const double w = c.target.textWidth(text);
+        return Box{cx - w / 2 - 0.5, top - 0.5, cx + w / 2 + 0.5, top + c.target.textHeight(text) + 0.5};
+    };
+    c.font(fonts::mincho(), 9);
+    std::vector<Box> clearOf{around(levelCaption, captionX, c.Y(6) + 1), around(logCaption, captionX, c.Y(8) + 1)};
+    // m = log(s1/s2) / (t2 - t1) in the log graph's upper right.
+    const double formulaX = c.X(style.rightColumn) - 15;
+    const double formulaY = c.Y(8) + 15;
+    if (style.gradientFormula) {
+        c.font(fonts::pGothic(), 8);
+        const double h = c.target.textHeight(QStringLiteral("m="));
+        clearOf.push_back({formulaX - 11 - c.target.textWidth(QStringLiteral("m=")) - 0.5, formulaY - 1 - h,
+                           formulaX + 10.5, formulaY + 1 + h});
+    }
+
+    levelGraph(c, style, clearOf);
+    const FitMarks marks = logGraph(c, style, clearOf);
 
     c.font(fonts::mincho(), 9);
     c.target.setForeColor(0);
-    const double x = c.X(style.rightColumn) - 12.5;
-    c.printCentredH(QStringLiteral("ｈ～ｔ曲線"), x, c.Y(6) + 1);
-    c.printCentredH(QStringLiteral("logｓ～ｔ曲線"), x, c.Y(8) + 1);
+    c.printCentredH(levelCaption, captionX, c.Y(6) + 1);
+    c.printCentredH(logCaption, captionX, c.Y(8) + 1);
+    if (style.gradientFormula) {
+        c.font(fonts::pGothic(), 8);
+        c.printCentredHBottom(QStringLiteral("log(s1/s2)"), formulaX, formulaY - 0.5);
+        c.printCentredH(QStringLiteral("t2-t1"), formulaX, formulaY + 0.5);
+        c.printRightCentredV(QStringLiteral("m="), formulaX - 11, formulaY);
+        c.pen(c.page.thinFrame);
+        c.target.line(formulaX - 10, formulaY, formulaX + 10, formulaY);
+    }
     return marks;
 }
 

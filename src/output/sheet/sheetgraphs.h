@@ -18,13 +18,15 @@ struct SheetGraphStyle
     const char16_t *sFormat;  // s1, s2 beside the construction lines
     int labelExponent;        // labels show metres times 10^labelExponent
     bool levelGridEdgesOnly;  // h ~ t grid: a line every 5 mm, solid only at the edges
+    bool gradientFormula;     // m = log(s1/s2) / (t2 - t1) inside the log s ~ t graph
 };
 SheetGraphStyle Jgs2003GraphStyle();
 SheetGraphStyle Jgs1995GraphStyle();
 SheetGraphStyle BasicGraphStyle();
 
-// The h ~ t and log s ~ t graphs with the fitted line; calls
-// ScaleSheetGraphs first. Returns the fitted range's points when drawn.
+// The h ~ t and log s ~ t graphs with the fitted line, their captions and
+// (JGS1995) the gradient formula; the grid keeps clear of those texts.
+// Calls ScaleSheetGraphs first. Returns the fitted range's points when drawn.
 FitMarks DrawSheetGraphs(const SheetContext &ctx, const SheetGraphStyle &style);
 
 } // namespace aquivo

@@ -74,19 +74,6 @@ void readingRows(const SheetContext &c)
         DrawReadingRow(c, i, 0, c.Y(5) + (i - first + 0.5) * c.layout.rowPitch);
 }
 
-// m = log(s1/s2) / (t2 - t1), in the upper right of the log s ~ t graph.
-void gradientFormula(const SheetContext &c)
-{
-    const double cx = c.X(10) - 15;
-    const double yf = c.Y(8) + 15;
-    c.font(fonts::pGothic(), 8);
-    c.printCentredHBottom(QStringLiteral("log(s1/s2)"), cx, yf - 0.5);
-    c.printCentredH(QStringLiteral("t2-t1"), cx, yf + 0.5);
-    c.printRightCentredV(QStringLiteral("m="), cx - 11, yf);
-    c.pen(c.page.thinFrame);
-    c.target.line(cx - 10, yf, cx + 10, yf);
-}
-
 } // namespace
 
 void DrawSheetJgs1995(const SheetContext &c)
@@ -105,7 +92,6 @@ void DrawSheetJgs1995(const SheetContext &c)
     c.printAt(QStringLiteral("特記事項"), c.X(0) + 1, c.Y(10) + 0.5);
 
     DrawSheetGraphs(c, Jgs1995GraphStyle());
-    gradientFormula(c);
     DrawFormulaAndRemarks(c, {c.X(10), c.Y(10), c.X(6) + 5, c.Y(10)});
 }
 
