@@ -139,7 +139,17 @@ TEST(DrawListPage, CellsSitInTheirColumns)
     ASSERT_NE(level, nullptr);
     EXPECT_NEAR(level->centreX(), 25 + 100, kTol);
     EXPECT_NEAR(level->centreY(), 30 + 3, kTol);
+    EXPECT_DOUBLE_EQ(level->points, 10);
     EXPECT_EQ(page.findAll(QStringLiteral("(GL m)")).size(), 3);
+    // A longer caption of the settings shrinks to stay inside its column.
+    RecordingTarget longCaption;
+    DrawListPage(longCaption, t, QStringLiteral("孔内初期水位"), QStringLiteral("終了水位"),
+                 LayoutListPages(3, 297), PreviewListPage(0));
+    const RecordingTarget::Text *shrunk = longCaption.find(QStringLiteral("孔内初期水位"));
+    ASSERT_NE(shrunk, nullptr);
+    EXPECT_LT(shrunk->points, 10);
+    EXPECT_GT(shrunk->left, 25 + 92);
+    EXPECT_LT(shrunk->right(), 25 + 108);
 
     const RecordingTarget::Text *depth = page.find(QStringLiteral("  10.00～  11.50"));
     ASSERT_NE(depth, nullptr);
@@ -166,6 +176,7 @@ TEST(DrawListPage, CellsSitInTheirColumns)
         const RecordingTarget::Text *s = page.find(text);
         ASSERT_NE(s, nullptr);
         EXPECT_NEAR(s->left, 25 + 126, kTol);
+        EXPECT_NEAR(s->centreY(), 30 + 10 + 6 * r + 3, kTol); // centred in its row at any size
         if (r == 0) {
             EXPECT_DOUBLE_EQ(s->points, 10);
         } else if (r == 1) {

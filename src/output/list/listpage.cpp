@@ -93,8 +93,15 @@ void DrawListPage(DrawTarget &t, const ResultTable &table, const QString &captio
     };
     const double halfHeading = t.textHeight(QStringLiteral("Ａ")) / 2;
     for (int line = 0; line < 2; ++line) {
-        for (int c = 0; c < 7; ++c)
+        for (int c = 0; c < 7; ++c) {
+            // The level captions are the user's: a longer one shrinks to
+            // stay inside its column rather than run over the lines.
+            const bool caption = line == 0 && (c == 4 || c == 5);
+            if (caption)
+                FitFontSize(t, headings[line][c], 10, 6, 0.5, X[std::size_t(c) + 1] - X[std::size_t(c)] - 1, true, fs);
             printCentred(t, headings[line][c], X[std::size_t(c)], X[std::size_t(c) + 1], 3 + 4 * line - halfHeading);
+            t.setFontSize(10 * fs);
+        }
     }
 
     const double rowInset = (kRowHeight - t.textHeight(QStringLiteral("A"))) / 2;
@@ -115,8 +122,11 @@ void DrawListPage(DrawTarget &t, const ResultTable &table, const QString &captio
         t.setFontSize(10 * fs);
         printRight(t, row[ResultRow::FirstLevel], 107, top);
         printRight(t, row[ResultRow::LastLevel], 123, top);
+        // A shrunk class is centred in its row like the others, not hung
+        // from the top of the larger text.
         FitFontSize(t, row[ResultRow::Strata], 10, 6, 0.5, 45, true, fs);
-        printAt(t, row[ResultRow::Strata], 126, top);
+        const double slotTop = kHeaderHeight + kRowHeight * (s - 1);
+        printAt(t, row[ResultRow::Strata], 126, slotTop + (kRowHeight - t.textHeight(QStringLiteral("A"))) / 2);
         t.setFontSize(10 * fs);
     }
 
