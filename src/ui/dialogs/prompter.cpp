@@ -1,5 +1,6 @@
 #include "prompter.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,6 +39,20 @@ QString runFileDialog(QWidget *parent, const Prompter::FileRequest &r, QFileDial
 }
 
 } // namespace
+
+void Prompter::fileError(QWidget *parent, const QString &path, const QString &reason)
+{
+    message(parent, reason, QDir::toNativeSeparators(path), Icon::Critical);
+}
+
+void Prompter::unmappable(QWidget *parent, const QString &title, const QString &characters)
+{
+    if (characters.isEmpty())
+        return;
+    message(parent, title,
+            QStringLiteral("次の文字はシフトJISで保存できないため「?」として保存しました。\n%1").arg(characters),
+            Icon::Warning);
+}
 
 void DialogPrompter::message(QWidget *parent, const QString &title, const QString &text, Icon icon)
 {

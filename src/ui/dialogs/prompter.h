@@ -35,6 +35,13 @@ public:
     // An empty path means the user cancelled.
     virtual QString openFile(QWidget *parent, const FileRequest &request) = 0;
     virtual QString saveFile(QWidget *parent, const FileRequest &request) = 0;
+
+    // A file that could not be read or written: the reason as the title and
+    // the path as the text.
+    void fileError(QWidget *parent, const QString &path, const QString &reason);
+    // Tells which characters were saved as "?" since Shift_JIS lacks them;
+    // nothing when there are none.
+    void unmappable(QWidget *parent, const QString &title, const QString &characters);
 };
 
 // The real dialogs.

@@ -238,7 +238,7 @@ void FrmBorExchange::takeValues()
 
 void FrmBorExchange::reportFileError(const QString &path, const QString &reason)
 {
-    m_prompter.message(this, reason, path, Prompter::Icon::Critical);
+    m_prompter.fileError(this, path, reason);
 }
 
 void FrmBorExchange::CmdClear_Click()
@@ -273,12 +273,7 @@ void FrmBorExchange::CmdOK_Click()
         reportFileError(ExchangeSettingsPath(m_dataFolder), saved.error);
         return;
     }
-    if (!saved.unmappable.isEmpty()) {
-        m_prompter.message(this, kCaption,
-                           QStringLiteral("次の文字はシフトJISで保存できないため「?」として保存しました。\n%1")
-                               .arg(saved.unmappable),
-                           Prompter::Icon::Warning);
-    }
+    m_prompter.unmappable(this, kCaption, saved.unmappable);
     accept();
 }
 

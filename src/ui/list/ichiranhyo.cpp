@@ -54,7 +54,7 @@ IchiranHyo::IchiranHyo(ListSetup &setup, StrataTable &strata, AppSettings &setti
     if (!loaded.ok) {
         // The window still opens, with the setup the run held.
         QTimer::singleShot(0, this, [this, error = loaded.error] {
-            reportFileError(ListSetupFilePath(m_dataFolder), error);
+            m_prompter.fileError(this, ListSetupFilePath(m_dataFolder), error);
         });
     }
 }
@@ -219,10 +219,10 @@ void IchiranHyo::saveSetup()
     const ListSetupResult saved = aquivo::SaveListSetup(m_setup, m_dataFolder);
     if (!saved.ok) {
         // The setup stays in memory and is written again at the next try.
-        reportFileError(ListSetupFilePath(m_dataFolder), saved.error);
+        m_prompter.fileError(this, ListSetupFilePath(m_dataFolder), saved.error);
         return;
     }
-    reportUnmappable(saved.unmappable);
+    m_prompter.unmappable(this, kCaption, saved.unmappable);
     m_changed = false;
 }
 
@@ -382,25 +382,10 @@ void IchiranHyo::writeTextFile()
     const TextWriteResult written =
         ResultListLines(m_compiled.table, m_settings.IchiranText1, m_settings.IchiranText2).save(path);
     if (!written.ok) {
-        reportFileError(path, written.error);
+        m_prompter.fileError(this, path, written.error);
         return;
     }
-    reportUnmappable(written.unmappable);
-}
-
-void IchiranHyo::reportFileError(const QString &path, const QString &reason)
-{
-    m_prompter.message(this, reason, QDir::toNativeSeparators(path), Prompter::Icon::Critical);
-}
-
-void IchiranHyo::reportUnmappable(const QString &unmappable)
-{
-    if (unmappable.isEmpty())
-        return;
-    m_prompter.message(this, kCaption,
-                       QStringLiteral("次の文字はシフトJISで保存できないため「?」として保存しました。\n%1")
-                           .arg(unmappable),
-                       Prompter::Icon::Warning);
+    m_prompter.unmappable(this, kCaption, written.unmappable);
 }
 
 } // namespace aquivo

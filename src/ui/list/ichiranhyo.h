@@ -81,8 +81,6 @@ private:
     void CmdChisou_Click();
     void onFieldFocused(int group, Field field);
     void writeTextFile();
-    void reportFileError(const QString &path, const QString &reason);
-    void reportUnmappable(const QString &unmappable);
     void setStatus(const QString &text);
 
     ListSetup &m_setup;

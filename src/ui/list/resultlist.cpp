@@ -2,17 +2,14 @@
 
 #include "core/settings.h"
 #include "render/listoutput.h"
-#include "render/painterdrawtarget.h"
 #include "render/sheetoutput.h"
 #include "ui/dialogs/prompter.h"
+#include "ui/sheet/pagecanvas.h"
 #include "ui/twips.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 
 namespace aquivo {
 
@@ -27,30 +24,6 @@ std::unique_ptr<PageJobSink> printerSink(const AppSettings &settings)
 }
 
 } // namespace
-
-// Shows the last drawn page; drawing happens only when the page changes
-// or the window is resized.
-class ResultList::Canvas : public QWidget
-{
-public:
-    explicit Canvas(ResultList *list)
-        : QWidget(list)
-        , m_list(list)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        p.drawImage(QPointF(0, 0), m_list->m_image);
-    }
-
-private:
-    ResultList *m_list;
-};
 
 ResultList::ResultList(const ResultTable &table, const AppSettings &settings, Prompter &prompter,
                        PageJobSinkFactory sinks, QWidget *parent)
@@ -68,7 +41,7 @@ ResultList::ResultList(const ResultTable &table, const AppSettings &settings, Pr
     m_paper = m_sinks(m_settings)->paper();
     m_pages = LayoutListPages(m_table.rowCount(), m_paper.printableHeight);
 
-    m_canvas = new Canvas(this);
+    m_canvas = new PageCanvas(this, Qt::white);
     struct Spec
     {
         Button index;
@@ -99,16 +72,15 @@ ResultList::ResultList(const ResultTable &table, const AppSettings &settings, Pr
     PText1->setFocusPolicy(Qt::NoFocus);
     PText1->setText(pageLabel());
 
-    // Nine tenths of the screen high, as wide as the paper's proportions.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int height = std::max(300, int(avail.height() * 0.9));
-    const int width = int(height * m_paper.paperWidth / m_paper.paperHeight);
-    resize(width, height);
-    move(avail.center() - QPoint(width / 2, height / 2));
+    PlacePreviewWindow(this, m_paper);
 }
 
 ResultList::~ResultList() = default;
+
+const QImage &ResultList::pageImage() const
+{
+    return m_canvas->image();
+}
 
 void ResultList::onCommand(int index)
 {
@@ -142,55 +114,31 @@ void ResultList::nextPage()
 void ResultList::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    m_canvas->setGeometry(rect());
-    m_canvas->lower();
+    m_canvas->fitWindow();
     redraw();
 }
 
 void ResultList::redraw()
 {
     PText1->setText(pageLabel());
-    const QSize size = m_canvas->size();
-    if (size.isEmpty())
-        return;
-    const qreal ratio = devicePixelRatioF();
-    m_image = QImage((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
-    m_image.setDevicePixelRatio(ratio);
-    m_image.fill(Qt::white);
-
-    // The whole paper, scaled to fit the window.
-    const double pxPerMm = std::min(m_image.width() / m_paper.paperWidth, m_image.height() / m_paper.paperHeight);
-    QPainter painter(&m_image);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setWindow(0, 0, m_image.width(), m_image.height());
-    painter.setViewport(0, 0, m_image.width(), m_image.height());
-    PainterDrawTarget target(painter, pxPerMm, 1 / pxPerMm);
-    DrawListPage(target, m_table, m_settings.IchiranText1, m_settings.IchiranText2, m_pages,
-                 PreviewListPage(m_firstRow));
-    painter.end();
-    m_canvas->update();
+    m_canvas->drawPage(m_paper, [this](DrawTarget &target) {
+        DrawListPage(target, m_table, m_settings.IchiranText1, m_settings.IchiranText2, m_pages,
+                     PreviewListPage(m_firstRow));
+        return SheetDrawResult{};
+    });
 }
 
 void ResultList::printFrom(int firstRow, int lastFirstRow)
 {
-    std::unique_ptr<PageJobSink> sink = m_sinks(m_settings);
-    if (!sink->ready()) {
-        m_prompter.message(this, kPrintTitle, sink->reason(), Prompter::Icon::Warning);
-        return;
-    }
     // The pages keep the split of the preview; only the margin is the paper's.
+    std::unique_ptr<PageJobSink> sink = m_sinks(m_settings);
     const PaperGeometry paper = sink->paper();
-    for (int row = firstRow; row <= lastFirstRow; row += m_pages.rowsPerPage) {
-        const SheetDrawResult printed = sink->printPage([&](DrawTarget &target) {
-            DrawListPage(target, m_table, m_settings.IchiranText1, m_settings.IchiranText2, m_pages,
-                         PrintListPage(paper, row));
-            return SheetDrawResult{};
-        });
-        if (!printed.ok) {
-            m_prompter.message(this, kPrintTitle, printed.reason, Prompter::Icon::Warning);
-            return;
-        }
-    }
+    const int count = (lastFirstRow - firstRow) / m_pages.rowsPerPage + 1;
+    PrintPageJobs(*sink, count, [&](DrawTarget &target, int i) {
+        DrawListPage(target, m_table, m_settings.IchiranText1, m_settings.IchiranText2, m_pages,
+                     PrintListPage(paper, firstRow + i * m_pages.rowsPerPage));
+        return SheetDrawResult{};
+    }, m_prompter, this, kPrintTitle);
 }
 
 void ResultList::printShownPage()

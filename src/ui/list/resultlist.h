@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace aquivo {
 
+class PageCanvas;
 class Prompter;
 struct AppSettings;
 
@@ -39,7 +40,7 @@ public:
     QString pageLabel() const { return ListPageLabel(m_pages, m_firstRow); }
     QPushButton *button(Button index) const { return Command1[std::size_t(index)]; }
     QLineEdit *labelBox() const { return PText1; }
-    const QImage &pageImage() const { return m_image; }
+    const QImage &pageImage() const;
 
     void previousPage();
     void nextPage();
@@ -51,8 +52,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    class Canvas;
-
     void onCommand(int index);
     void redraw();
     // One job a page from the given first rows; the first failure is said
@@ -66,8 +65,7 @@ private:
     PaperGeometry m_paper;
     ListPages m_pages;
     int m_firstRow = 0;
-    QImage m_image;
-    Canvas *m_canvas = nullptr;
+    PageCanvas *m_canvas = nullptr;
     QLineEdit *PText1 = nullptr;
     std::array<QPushButton *, 6> Command1{};
 };

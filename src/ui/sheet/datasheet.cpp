@@ -2,17 +2,14 @@
 
 #include "core/settings.h"
 #include "core/testrecord.h"
-#include "render/painterdrawtarget.h"
 #include "render/sheetoutput.h"
 #include "ui/dialogs/prompter.h"
+#include "ui/sheet/pagecanvas.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 
 namespace aquivo {
 
@@ -42,30 +39,6 @@ constexpr int px(int twips)
 
 } // namespace
 
-// Shows the last drawn page; the page is drawn only when asked, so a
-// covered window keeps what it showed.
-class DataSheet::Canvas : public QWidget
-{
-public:
-    explicit Canvas(DataSheet *sheet)
-        : QWidget(sheet)
-        , m_sheet(sheet)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), palette().color(QPalette::Window));
-        p.drawImage(QPointF(0, 0), m_sheet->m_image);
-    }
-
-private:
-    DataSheet *m_sheet;
-};
-
 DataSheet::DataSheet(TestRecord &record, const AppSettings &settings, Prompter &prompter, PageJobSinkFactory sinks,
                      QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -82,7 +55,7 @@ DataSheet::DataSheet(TestRecord &record, const AppSettings &settings, Prompter &
     m_paper = m_sinks(m_settings)->paper();
     m_layout = LayoutSheet(m_record, m_settings.DataSheet);
 
-    m_canvas = new Canvas(this);
+    m_canvas = new PageCanvas(this, palette().color(QPalette::Window));
     struct Spec
     {
         Button index;
@@ -106,16 +79,15 @@ DataSheet::DataSheet(TestRecord &record, const AppSettings &settings, Prompter &
         Command1[std::size_t(s.index)] = b;
     }
 
-    // Nine tenths of the screen high, as wide as the paper's proportions.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int height = std::max(300, int(avail.height() * 0.9));
-    const int width = int(height * m_paper.paperWidth / m_paper.paperHeight);
-    resize(width, height);
-    move(avail.center() - QPoint(width / 2, height / 2));
+    PlacePreviewWindow(this, m_paper);
 }
 
 DataSheet::~DataSheet() = default;
+
+const QImage &DataSheet::pageImage() const
+{
+    return m_canvas->image();
+}
 
 void DataSheet::onCommand(int index)
 {
@@ -149,58 +121,26 @@ void DataSheet::nextPage()
 void DataSheet::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_canvas->setGeometry(rect());
-    m_canvas->lower();
+    m_canvas->fitWindow();
     redraw();
 }
 
 void DataSheet::redraw()
 {
-    const QSize size = m_canvas->size();
-    if (size.isEmpty())
-        return;
-    const qreal ratio = devicePixelRatioF();
-    m_image = QImage((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
-    m_image.setDevicePixelRatio(ratio);
-    m_image.fill(palette().color(QPalette::Window));
-
-    // The whole paper, scaled to fit the window.
-    const double pxPerMm = std::min(m_image.width() / m_paper.paperWidth, m_image.height() / m_paper.paperHeight);
-    QPainter painter(&m_image);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setWindow(0, 0, m_image.width(), m_image.height());
-    painter.setViewport(0, 0, m_image.width(), m_image.height());
-    painter.fillRect(QRectF(0, 0, m_paper.paperWidth * pxPerMm, m_paper.paperHeight * pxPerMm), Qt::white);
-    PainterDrawTarget target(painter, pxPerMm, 1 / pxPerMm);
-    const SheetDrawResult drawn = DrawSheetPage(target, m_record, m_settings, m_layout,
-                                                PreviewPageState(m_layout, m_paper, m_page), m_scale);
-    if (!drawn.ok) {
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, px(330) * ratio, m_paper.paperWidth * pxPerMm, 40 * ratio), Qt::AlignCenter,
-                         drawn.reason);
-    }
-    painter.end();
-    m_canvas->update();
+    m_canvas->drawPage(m_paper, [this](DrawTarget &target) {
+        return DrawSheetPage(target, m_record, m_settings, m_layout, PreviewPageState(m_layout, m_paper, m_page),
+                             m_scale);
+    });
 }
 
 void DataSheet::printPages(int first, int last)
 {
     std::unique_ptr<PageJobSink> sink = m_sinks(m_settings);
-    if (!sink->ready()) {
-        m_prompter.message(this, kPrintTitle, sink->reason(), Prompter::Icon::Warning);
-        return;
-    }
     const PaperGeometry paper = sink->paper();
-    for (int p = first; p <= last; ++p) {
-        const SheetPageState state = PrintPageState(m_layout, m_settings, paper, p);
-        const SheetDrawResult printed = sink->printPage([&](DrawTarget &target) {
-            return DrawSheetPage(target, m_record, m_settings, m_layout, state, m_scale);
-        });
-        if (!printed.ok) {
-            m_prompter.message(this, kPrintTitle, printed.reason, Prompter::Icon::Warning);
-            return;
-        }
-    }
+    PrintPageJobs(*sink, last - first + 1, [&](DrawTarget &target, int i) {
+        return DrawSheetPage(target, m_record, m_settings, m_layout, PrintPageState(m_layout, m_settings, paper, first + i),
+                             m_scale);
+    }, m_prompter, this, kPrintTitle);
 }
 
 void DataSheet::printShownPage()

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace aquivo {
 
+class PageCanvas;
 class PageJobSink;
 class Prompter;
 struct AppSettings;
@@ -45,7 +46,7 @@ public:
     const PaperGeometry &paper() const { return m_paper; }
     QPushButton *button(Button index) const { return Command1[std::size_t(index)]; }
     // What the preview shows now.
-    const QImage &pageImage() const { return m_image; }
+    const QImage &pageImage() const;
 
     void previousPage();
     void nextPage();
@@ -57,8 +58,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    class Canvas;
-
     void onCommand(int index);
     void redraw();
     // One job a page; the first failure is said and ends the run.
@@ -72,8 +71,7 @@ private:
     PaperGeometry m_paper;
     SheetGraphScale m_scale;
     int m_page = 1;
-    QImage m_image;
-    Canvas *m_canvas = nullptr;
+    PageCanvas *m_canvas = nullptr;
     std::array<QPushButton *, 6> Command1{};
 };
 

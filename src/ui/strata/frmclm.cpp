@@ -388,17 +388,12 @@ void FrmClm::done(int result)
 
 void FrmClm::reportFileError(const QString &path, const QString &reason)
 {
-    m_prompter.message(this, reason, QDir::toNativeSeparators(path), Prompter::Icon::Critical);
+    m_prompter.fileError(this, path, reason);
 }
 
 void FrmClm::reportUnmappable(const QString &unmappable)
 {
-    if (unmappable.isEmpty())
-        return;
-    m_prompter.message(this, kCaption,
-                       QStringLiteral("次の文字はシフトJISで保存できないため「?」として保存しました。\n%1")
-                           .arg(unmappable),
-                       Prompter::Icon::Warning);
+    m_prompter.unmappable(this, kCaption, unmappable);
 }
 
 int FrmClm::rowOf(QObject *field) const

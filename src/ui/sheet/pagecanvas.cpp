@@ -1,0 +1,86 @@
+#include "pagecanvas.h"
+
+#include "render/painterdrawtarget.h"
+#include "render/sheetoutput.h"
+#include "ui/dialogs/prompter.h"
+#include "ui/twips.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+namespace aquivo {
+
+PageCanvas::PageCanvas(QWidget *window, QColor background)
+    : QWidget(window)
+    , m_background(background)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PageCanvas::fitWindow()
+{
+    setGeometry(parentWidget()->rect());
+    lower();
+}
+
+void PageCanvas::drawPage(const PaperGeometry &paper, const std::function<SheetDrawResult(DrawTarget &)> &draw)
+{
+    if (size().isEmpty())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    m_image = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+    m_image.setDevicePixelRatio(ratio);
+    m_image.fill(m_background);
+
+    const double pxPerMm = std::min(m_image.width() / paper.paperWidth, m_image.height() / paper.paperHeight);
+    QPainter painter(&m_image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setWindow(0, 0, m_image.width(), m_image.height());
+    painter.setViewport(0, 0, m_image.width(), m_image.height());
+    painter.fillRect(QRectF(0, 0, paper.paperWidth * pxPerMm, paper.paperHeight * pxPerMm), Qt::white);
+    PainterDrawTarget target(painter, pxPerMm, 1 / pxPerMm);
+    const SheetDrawResult drawn = draw(target);
+    if (!drawn.ok) {
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, px(330) * ratio, paper.paperWidth * pxPerMm, 40 * ratio), Qt::AlignCenter,
+                         drawn.reason);
+    }
+    painter.end();
+    update();
+}
+
+void PageCanvas::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_background);
+    p.drawImage(QPointF(0, 0), m_image);
+}
+
+void PlacePreviewWindow(QWidget *window, const PaperGeometry &paper)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int height = std::max(300, int(avail.height() * 0.9));
+    const int width = int(height * paper.paperWidth / paper.paperHeight);
+    window->resize(width, height);
+    window->move(avail.center() - QPoint(width / 2, height / 2));
+}
+
+void PrintPageJobs(PageJobSink &sink, int count, const std::function<SheetDrawResult(DrawTarget &, int)> &draw,
+                   Prompter &prompter, QWidget *parent, const QString &title)
+{
+    if (!sink.ready()) {
+        prompter.message(parent, title, sink.reason(), Prompter::Icon::Warning);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const SheetDrawResult printed = sink.printPage([&](DrawTarget &target) { return draw(target, i); });
+        if (!printed.ok) {
+            prompter.message(parent, title, printed.reason, Prompter::Icon::Warning);
+            return;
+        }
+    }
+}
+
+} // namespace aquivo

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "output/sheet/sheetpage.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace aquivo {
+
+class DrawTarget;
+class PageJobSink;
+class Prompter;
+
+// The page of a preview window: the whole paper scaled to fit, drawn only
+// when asked, so a covered window keeps what it showed. It fills the
+// window it is made in, beneath the window's buttons.
+class PageCanvas : public QWidget
+{
+public:
+    PageCanvas(QWidget *window, QColor background);
+
+    // Draws the paper anew; a drawing that fails shows its reason below
+    // the buttons instead.
+    void drawPage(const PaperGeometry &paper, const std::function<SheetDrawResult(DrawTarget &)> &draw);
+    const QImage &image() const { return m_image; }
+    // Follows the window's size; call from its resize handling.
+    void fitWindow();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_background;
+    QImage m_image;
+};
+
+// Nine tenths of the screen high, as wide as the paper's proportions, in
+// the middle of the screen.
+void PlacePreviewWindow(QWidget *window, const PaperGeometry &paper);
+
+// Prints count pages, one job each, page i (0-based) drawn by draw; the
+// first failure is said under title and ends the run.
+void PrintPageJobs(PageJobSink &sink, int count, const std::function<SheetDrawResult(DrawTarget &, int)> &draw,
+                   Prompter &prompter, QWidget *parent, const QString &title);
+
+} // namespace aquivo
