@@ -226,4 +226,15 @@ bool FitStraightLine(TestRecord &rec)
     return true;
 }
 
+FitPoints FittedPoints(const TestRecord &rec)
+{
+    const auto timeAt = [&rec](int row) { return rec.ElapsedTime[std::size_t(row >= 0 && row <= rec.maxData() ? row : 0)]; };
+    FitPoints p;
+    p.t1 = timeAt(rec.CalcPoint[0]);
+    p.t2 = timeAt(rec.CalcPoint[1]);
+    p.logS1 = rec.Intercept + rec.Slope * p.t1;
+    p.logS2 = rec.Intercept + rec.Slope * p.t2;
+    return p;
+}
+
 } // namespace aquivo

@@ -15,4 +15,16 @@ void ComputeDifferences(TestRecord &record);
 // fault tested beforehand, the lock set, or analysis marked impossible).
 bool FitStraightLine(TestRecord &record);
 
+// The fitted line at the two calculation points, held in single precision
+// as the fit holds it, so every output rounds t1 and t2 alike. A
+// calculation point outside the reading table counts as row 0 (time 0).
+struct FitPoints
+{
+    float t1 = 0;
+    float t2 = 0;
+    float logS1 = 0;
+    float logS2 = 0;
+};
+FitPoints FittedPoints(const TestRecord &record);
+
 } // namespace aquivo

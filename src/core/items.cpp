@@ -163,6 +163,15 @@ bool ItemReader::readNumber(double *out)
     return true;
 }
 
+bool ItemReader::readFiniteFloat(double *out)
+{
+    QString raw;
+    if (!numberText(&raw) || !ReadFloat(raw))
+        return false;
+    *out = ReadNumber(raw);
+    return true;
+}
+
 bool ItemReader::readFloat(float *out)
 {
     double value = 0;

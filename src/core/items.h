@@ -24,6 +24,9 @@ public:
     // A number item, read by its leading number (empty gives 0); false at
     // the end of input or when the item is not a number.
     bool readNumber(double *out);
+    // As readNumber for a field held in single precision: also false when
+    // the number is not finite as a float (1e39, 1e400).
+    bool readFiniteFloat(double *out);
     bool readFloat(float *out);
     bool readInt16(std::int16_t *out);
     // The line number (1-based) of the next item, for error texts.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 namespace aquivo {
 
@@ -248,18 +249,22 @@ QString FormatText(const QString &text, QStringView pattern)
     return FormatValue(ReadNumber(text), pattern);
 }
 
-double ReadNumber(QStringView text)
+namespace {
+
+// The leading number; false when it does not fit a double.
+bool readLeading(QStringView text, double *out)
 {
+    *out = 0;
     const QString s = narrowed(text);
     const qsizetype start = skipSpaces(s);
     const qsizetype len = scanNumber(s, start);
     if (len == 0)
-        return 0;
+        return true;
     // The scanned span is plain ASCII; from_chars is far cheaper than the
     // locale-aware conversions and a file holds thousands of numbers.
     char buf[128];
     if (len >= qsizetype(sizeof buf))
-        return 0;
+        return false;
     qsizetype k = 0;
     for (qsizetype i = start; i < start + len; ++i) {
         const char c = char(s.at(i).unicode());
@@ -268,9 +273,34 @@ double ReadNumber(QStringView text)
     }
     double v = 0;
     const auto res = std::from_chars(buf, buf + k, v);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Only an exponent takes a span this short out of range: a negative
+        // one makes the number 0, as a float would hold it; a positive one
+        // makes it too large for any field.
+        const std::string_view span(buf, std::size_t(k));
+        const auto e = span.find_first_of("eE");
+        return e != std::string_view::npos && e + 1 < span.size() && span[e + 1] == '-';
+    }
     if (res.ec != std::errc() || !std::isfinite(v))
-        return 0;
-    return v;
+        return false;
+    *out = v;
+    return true;
+}
+
+} // namespace
+
+double ReadNumber(QStringView text)
+{
+    double v = 0;
+    return readLeading(text, &v) ? v : 0;
+}
+
+std::optional<float> ReadFloat(QStringView text)
+{
+    double v = 0;
+    if (!readLeading(text, &v) || !std::isfinite(float(v)))
+        return std::nullopt;
+    return float(v);
 }
 
 std::int16_t ReadInt16(QStringView text)
@@ -314,12 +344,30 @@ QString AxisLabelFormat(double v)
     return FormatPattern(std::min(decimals, 8));
 }
 
+namespace {
+
+MantissaSplit splitExponentForm(const QString &text)
+{
+    const qsizetype e = text.indexOf(QLatin1Char('E'));
+    if (e < 0)
+        return {};
+    return {text.left(e), text.mid(e + 1)};
+}
+
+} // namespace
+
 MantissaSplit SplitMantissa(double x)
 {
     if (!(x > 0) || !std::isfinite(x))
         return {};
-    const double e = std::floor(Log10(x));
-    return {FormatValue(x / std::pow(10.0, e), u"0.00"), FormatValue(e, u"0")};
+    return splitExponentForm(FormatValue(x, u"0.00E-0"));
+}
+
+MantissaSplit SplitMantissa(float x)
+{
+    if (!(x > 0) || !std::isfinite(x))
+        return {};
+    return splitExponentForm(FormatValue(x, u"0.00E-0"));
 }
 
 } // namespace aquivo

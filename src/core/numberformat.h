@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
 
 namespace aquivo {
 
@@ -23,6 +24,9 @@ QString FormatText(const QString &text, QStringView pattern);
 
 // The leading decimal number of a text; empty or non-numeric gives 0.
 double ReadNumber(QStringView text);
+// As ReadNumber, for a field held in single precision: nullopt when the
+// number is not finite as a float (1e39), which the field then refuses.
+std::optional<float> ReadFloat(QStringView text);
 // As ReadNumber, rounded half to even and held in 16 bits.
 std::int16_t ReadInt16(QStringView text);
 // True when the whole text (spaces aside) reads as one number.
@@ -39,10 +43,12 @@ QString AxisLabelFormat(double v);
 
 struct MantissaSplit
 {
-    QString mantissa; // "0.00", not carried: 9.996E-6 gives "10.00"
-    QString exponent; // "0"
+    QString mantissa; // "0.00", rounded first and then carried: 9.996E-6 gives "1.00"
+    QString exponent; // "0", then "-5"
 };
-// For x above 0.
+// For x above 0. The same digits as the pattern "0.00E-0", so a split and
+// the E form of one value never disagree; a float by its 7 digits.
 MantissaSplit SplitMantissa(double x);
+MantissaSplit SplitMantissa(float x);
 
 } // namespace aquivo

@@ -15,13 +15,14 @@ bool inTable(const TestRecord &rec, int reading)
 }
 
 // True when the typed number differs from the stored one, which it then
-// replaces.
+// replaces. A number a float cannot hold is refused: the reading keeps its
+// value.
 bool storeTyped(float &stored, const QString &text)
 {
-    const float value = float(ReadNumber(text));
-    if (stored == value)
+    const std::optional<float> value = ReadFloat(text);
+    if (!value || stored == *value)
         return false;
-    stored = value;
+    stored = *value;
     return true;
 }
 
@@ -145,6 +146,13 @@ QString ReadingTimeTextOnLeave(const TestRecord &rec, int reading)
     if (reading > 1 && t < rec.ElapsedTime[reading - 1])
         return QString();
     return ReadingTimeText(rec, reading);
+}
+
+QString ReadingLevelTextOnLeave(const TestRecord &rec, int reading, const QString &typed)
+{
+    if (inTable(rec, reading) && !ReadFloat(typed))
+        return FormatValue(rec.Level[reading][0], u"0.000");
+    return FormatText(typed, u"0.000");
 }
 
 bool StoreReadingTime(TestRecord &rec, int reading, const QString &text)

@@ -63,9 +63,13 @@ QString ReadingLevelText(const TestRecord &record, int reading);
 // The time as shown after the box is left: empty when lower than the time
 // of the reading before.
 QString ReadingTimeTextOnLeave(const TestRecord &record, int reading);
+// The level as shown after the box is left: the typed text reformatted, or
+// the stored level when the typed number was refused.
+QString ReadingLevelTextOnLeave(const TestRecord &record, int reading, const QString &typed);
 
 // Store a typed time or level into reading r. True when the stored value
-// changed (the change flag is then set by the caller).
+// changed (the change flag is then set by the caller). A number that is not
+// finite as a float is refused and stores nothing.
 bool StoreReadingTime(TestRecord &record, int reading, const QString &text);
 bool StoreReadingLevel(TestRecord &record, int reading, const QString &text);
 

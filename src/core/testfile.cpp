@@ -31,7 +31,7 @@ public:
         if (m_items.atEnd())
             return fail(truncated(m_items.line()));
         const ItemReader before = m_items;
-        if (!m_items.readNumber(&value))
+        if (!m_items.readFiniteFloat(&value))
             return fail(notNumber(before.line()));
         return true;
     }

@@ -12,13 +12,6 @@ namespace aquivo {
 
 namespace {
 
-float timeAt(const TestRecord &r, int row)
-{
-    if (row < 0 || row > r.maxData())
-        row = 0;
-    return r.ElapsedTime[std::size_t(row)];
-}
-
 void writeTitle(XmlLines &x, const TestRecord &r, const ExchangeSettings &s, bool nonSteady)
 {
     const auto &t = s.texts;
@@ -146,7 +139,7 @@ void writeReadings(XmlLines &x, const TestRecord &r)
 
 void writeResults(XmlLines &x, const TestRecord &r, bool nonSteady)
 {
-    const ExchangeFitPoints p = ExchangeFitPointsOf(r);
+    const FitPoints p = FittedPoints(r);
     const double s1 = std::pow(10.0, double(p.logS1));
     const double s2 = std::pow(10.0, double(p.logS2));
     x.open(3, QStringLiteral("直線勾配法_試験結果"));
@@ -160,16 +153,6 @@ void writeResults(XmlLines &x, const TestRecord &r, bool nonSteady)
 }
 
 } // namespace
-
-ExchangeFitPoints ExchangeFitPointsOf(const TestRecord &r)
-{
-    ExchangeFitPoints p;
-    p.t1 = timeAt(r, r.CalcPoint[0]);
-    p.t2 = timeAt(r, r.CalcPoint[1]);
-    p.logS1 = r.Intercept + r.Slope * p.t1;
-    p.logS2 = r.Intercept + r.Slope * p.t2;
-    return p;
-}
 
 QString ExchangeXmlText(const TestRecord &r, const ExchangeSettings &s)
 {
@@ -204,7 +187,7 @@ QString ExchangeXmlText(const TestRecord &r, const ExchangeSettings &s)
 ExchangeXmlResult WriteExchangeXml(TestRecord &record, const ExchangeSettings &settings, const QString &path)
 {
     FitStraightLine(record);
-    const ExchangeFitPoints p = ExchangeFitPointsOf(record);
+    const FitPoints p = FittedPoints(record);
     record.FitT1 = p.t1;
     record.FitT2 = p.t2;
     record.FitLogS1 = p.logS1;

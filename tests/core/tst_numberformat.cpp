@@ -1,4 +1,10 @@
+#include "core/analysis.h"
+#include "core/items.h"
 #include "core/numberformat.h"
+#include "core/testrecord.h"
+
+#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -112,22 +118,73 @@ TEST(AxisLabelFormat, DecimalsFollowTheDecade)
         EXPECT_EQ(AxisLabelFormat(c.v).toStdString(), c.expected) << c.v;
 }
 
-TEST(SplitMantissa, DoesNotCarryARoundedMantissa)
+QString split(const MantissaSplit &s)
 {
-    struct { double x; const char *mantissa; const char *exponent; } cases[] = {
-        {9.996e-6, "10.00", "-6"},
-        {2.93e-6, "2.93", "-6"},
-        {1.87e-3, "1.87", "-3"},
-        {0.5, "5.00", "-1"},
-        {3.0, "3.00", "0"},
-        // 100 is taken in the decade below by the single-precision ln 10.
-        {100, "10.00", "1"},
+    return s.mantissa + QStringLiteral("×10^") + s.exponent;
+}
+
+QString readFloat(const char16_t *text)
+{
+    const std::optional<float> v = ReadFloat(QString::fromUtf16(text));
+    return v ? FormatValue(*v, u"0.00E-0") : QStringLiteral("refused");
+}
+
+QString fileItem(const char16_t *text)
+{
+    ItemReader items(QString::fromUtf16(text));
+    double v = 0;
+    return items.readFiniteFloat(&v) ? FormatValue(v, u"0.00E-0") : QStringLiteral("refused");
+}
+
+// t1 of a fit whose range starts at a reading taken at time t.
+QString fittedT1(float t, const char16_t *pattern = u"0.0")
+{
+    TestRecord r;
+    r.ElapsedTime[3] = t;
+    r.CalcPoint = {3, 5};
+    return FormatValue(FittedPoints(r).t1, pattern);
+}
+
+// How a number is read, split and rounded, wherever it is: each row is one
+// rule with the case that shows it, the text the program makes and the text
+// it must be.
+TEST(NumberRules, OneRuleEverywhere)
+{
+    const struct
+    {
+        const char *rule;
+        std::function<QString()> produce;
+        const char *expected;
+    } rules[] = {
+        // A number a float cannot hold is refused, typed or read from a file.
+        {"typed 1e39", [] { return readFloat(u"1e39"); }, "refused"},
+        {"typed -1e39", [] { return readFloat(u"-1e39"); }, "refused"},
+        {"typed 1e400", [] { return readFloat(u"1e400"); }, "refused"},
+        {"typed 3.4e38, the largest float", [] { return readFloat(u"3.4e38"); }, "3.40E38"},
+        {"typed 1e-50 is 0 in a float", [] { return readFloat(u"1e-50"); }, "0.00E0"},
+        {"typed 1e-400 is 0 in a float", [] { return readFloat(u"1e-400"); }, "0.00E0"},
+        {"typed text reads as 0", [] { return readFloat(u"abc"); }, "0.00E0"},
+        {"file item 1e39", [] { return fileItem(u"1e39"); }, "refused"},
+        {"file item 1e400", [] { return fileItem(u"1e400"); }, "refused"},
+        {"file item 12.5", [] { return fileItem(u"12.5"); }, "1.25E1"},
+        // One mantissa/exponent split: rounded first, then carried.
+        {"split 9.996E-6 carries", [] { return split(SplitMantissa(9.996e-6)); }, "1.00×10^-5"},
+        {"split 9.994E-6", [] { return split(SplitMantissa(9.994e-6)); }, "9.99×10^-6"},
+        {"split 2.93E-6", [] { return split(SplitMantissa(2.93e-6)); }, "2.93×10^-6"},
+        {"split 0.5", [] { return split(SplitMantissa(0.5)); }, "5.00×10^-1"},
+        {"split 3", [] { return split(SplitMantissa(3.0)); }, "3.00×10^0"},
+        {"split 100, a power of ten", [] { return split(SplitMantissa(100.0)); }, "1.00×10^2"},
+        {"split 0.001, a power of ten", [] { return split(SplitMantissa(0.001)); }, "1.00×10^-3"},
+        {"split and E form of one float agree",
+         [] { return split(SplitMantissa(1.875e-3f)) + QLatin1Char(' ') + FormatValue(1.875e-3f, u"0.00E-0"); },
+         "1.88×10^-3 1.88E-3"},
+        // Every float rounds from the 7 digits it holds.
+        {"float 0.45 with one decimal", [] { return FormatValue(0.45f, u"0.0"); }, "0.5"},
+        {"t1 at 0.45 s", [] { return fittedT1(0.45f); }, "0.5"},
+        {"t1 at 2.675 s with two decimals", [] { return fittedT1(2.675f, u"0.00"); }, "2.68"},
     };
-    for (const auto &c : cases) {
-        const MantissaSplit s = SplitMantissa(c.x);
-        EXPECT_EQ(s.mantissa.toStdString(), c.mantissa) << c.x;
-        EXPECT_EQ(s.exponent.toStdString(), c.exponent) << c.x;
-    }
+    for (const auto &c : rules)
+        EXPECT_EQ(c.produce().toStdString(), c.expected) << c.rule;
 }
 
 TEST(FormatPattern, TableIndexes)

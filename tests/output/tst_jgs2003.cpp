@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <set>
 
 using namespace aquivo;
@@ -493,4 +494,27 @@ TEST(Jgs2003Sheet, TimeLabelsOfAShortTestKeepTheirDecimal)
         }
         EXPECT_EQ(labels, QStringList({"0.0", "0.5", "1.0", "1.5", "2.0"})) << top;
     }
+}
+
+TEST(Jgs2003Sheet, FittedTimesRoundAsTheFloatsTheyAre)
+{
+    // 0.45 s is 0.449999988 in a float; its seven digits round to 0.5.
+    TestRecord r = Typed(MethodJft, {{0, 9}, {0.45f, 7}, {0.95f, 5.5f}, {1.45f, 4.2f}, {2.05f, 3.3f}});
+    r.AutoCalc = 0;
+    r.CalcPoint = {2, 5};
+    ASSERT_TRUE(FitStraightLine(r));
+    const auto d = draw(r);
+    const SheetLayout &l = d->layout;
+    const auto block = column(d->target, l.X[4] - 4, l.Y[10], l.Y[11]);
+    ASSERT_GE(block.size(), 2u);
+    EXPECT_EQ(block[0]->text, QStringLiteral("0.5"));
+    EXPECT_EQ(block[1]->text, QStringLiteral("2.1"));
+    // The graph's label beside "t1=".
+    const RecordingTarget::Text *label = d->target.find(QStringLiteral("t1="));
+    ASSERT_NE(label, nullptr);
+    const auto value = std::find_if(d->target.texts.begin(), d->target.texts.end(), [&](const auto &t) {
+        return std::fabs(t.left - (label->right() + 0.5)) < kTol && std::fabs(t.bottom() - label->bottom()) < kTol;
+    });
+    ASSERT_NE(value, d->target.texts.end());
+    EXPECT_EQ(value->text, QStringLiteral("0.5"));
 }

@@ -1,5 +1,7 @@
 #include "sheetcontext.h"
 
+#include "core/analysis.h"
+
 #include <cmath>
 
 namespace aquivo {
@@ -24,12 +26,11 @@ FitMarks SheetContext::fittedPoints() const
     if (!fitUsable())
         return marks;
     marks.drawn = true;
-    marks.t1 = record.ElapsedTime[record.CalcPoint[0]];
-    marks.t2 = record.ElapsedTime[record.CalcPoint[1]];
-    // Single precision, as the analysis keeps them, so the printed s1 and
-    // s2 agree with the record's calculation points digit for digit.
-    marks.logS1 = record.Intercept + record.Slope * record.ElapsedTime[record.CalcPoint[0]];
-    marks.logS2 = record.Intercept + record.Slope * record.ElapsedTime[record.CalcPoint[1]];
+    const FitPoints fit = FittedPoints(record);
+    marks.t1 = fit.t1;
+    marks.t2 = fit.t2;
+    marks.logS1 = fit.logS1;
+    marks.logS2 = fit.logS2;
     return marks;
 }
 

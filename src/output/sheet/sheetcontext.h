@@ -10,14 +10,15 @@
 
 namespace aquivo {
 
-// The points of the fitted range, for the results block.
+// The points of the fitted range, for the results block; single precision,
+// as the fit holds them, so t1 and t2 round as everywhere else.
 struct FitMarks
 {
     bool drawn = false;
-    double t1 = 0;
-    double t2 = 0;
-    double logS1 = 0;
-    double logS2 = 0;
+    float t1 = 0;
+    float t2 = 0;
+    float logS1 = 0;
+    float logS2 = 0;
 };
 
 // Everything a page drawer reads, and the graph scale it recomputes.

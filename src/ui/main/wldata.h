@@ -181,6 +181,8 @@ private:
     void setKtenLocked(bool locked);
     void onRemarksEdited();
     void analyseAndRedraw();
+    // The record field a number box stores into; nullptr for other fields.
+    float *numberField(EntryField field);
 
     // Held while the program fills controls, so their change handling
     // neither stores nor analyses.
@@ -204,6 +206,9 @@ private:
     GraphScale m_scale;
     ReadingWindow m_rows;
     int m_filling = 0;
+    // The value of the number box being edited as it was entered, which a
+    // number the field cannot hold leaves in place.
+    float m_numberOnEnter = 0;
 
     struct FieldRef
     {

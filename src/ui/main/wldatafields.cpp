@@ -211,7 +211,19 @@ void WLdata::onFieldEdited(EntryField field)
     if (filling())
         return;
     TestRecord &r = m_record;
-    const auto number = [this](EntryField f) { return float(ReadNumber(static_cast<QLineEdit *>(fieldWidget(f))->text())); };
+    if (float *stored = numberField(field)) {
+        // A number a float cannot hold is refused: the value from before
+        // this edit stays.
+        *stored = ReadFloat(static_cast<QLineEdit *>(fieldWidget(field))->text()).value_or(m_numberOnEnter);
+        if (field == EntryField::PWL2) {
+            r.ChangeFlag = 1;
+            if (r.HoleDiameter != 0)
+                selectAquiferCase();
+            return;
+        }
+        r.ChangeFlag = 1;
+        return;
+    }
     const auto text = [this](EntryField f) {
         QWidget *w = fieldWidget(f);
         if (auto *combo = qobject_cast<QComboBox *>(w))
@@ -227,24 +239,6 @@ void WLdata::onFieldEdited(EntryField field)
     case F::Sikensya: r.Tester = text(field); break;
     case F::PWL5: r.Weather = text(field); break;
     case F::PWL8: r.Geology = text(field); break;
-    case F::Tdep0: r.SectionDepth[0] = number(field); break;
-    case F::Tdep1: r.SectionDepth[1] = number(field); break;
-    case F::PkH0: r.PackerDepth[0] = number(field); break;
-    case F::PkH1: r.PackerDepth[1] = number(field); break;
-    case F::PkH2: r.PackerDepth[2] = number(field); break;
-    case F::PkH3: r.PackerDepth[3] = number(field); break;
-    case F::PWL1: r.RefPointDepth = number(field); break;
-    case F::PWL2:
-        r.HoleDiameter = number(field);
-        r.ChangeFlag = 1;
-        if (r.HoleDiameter != 0)
-            selectAquiferCase();
-        return;
-    case F::PWL3: r.PipeDiameter = number(field); break;
-    case F::PWL6: r.EquivDiameter = number(field); break;
-    case F::PWL0: r.BoreholeLevel = number(field); break;
-    case F::PWL4: r.EquilibriumLevel = number(field); break;
-    case F::PWL7: r.GaugeDepth = number(field); break;
     case F::Kyoukai0:
     case F::Kyoukai1:
         break; // stored when left
@@ -282,8 +276,32 @@ void WLdata::onFieldEdited(EntryField field)
     r.ChangeFlag = 1;
 }
 
+float *WLdata::numberField(EntryField field)
+{
+    TestRecord &r = m_record;
+    using F = EntryField;
+    switch (field) {
+    case F::Tdep0: return &r.SectionDepth[0];
+    case F::Tdep1: return &r.SectionDepth[1];
+    case F::PkH0: return &r.PackerDepth[0];
+    case F::PkH1: return &r.PackerDepth[1];
+    case F::PkH2: return &r.PackerDepth[2];
+    case F::PkH3: return &r.PackerDepth[3];
+    case F::PWL1: return &r.RefPointDepth;
+    case F::PWL2: return &r.HoleDiameter;
+    case F::PWL3: return &r.PipeDiameter;
+    case F::PWL6: return &r.EquivDiameter;
+    case F::PWL0: return &r.BoreholeLevel;
+    case F::PWL4: return &r.EquilibriumLevel;
+    case F::PWL7: return &r.GaugeDepth;
+    default: return nullptr;
+    }
+}
+
 void WLdata::onFieldEntered(EntryField field)
 {
+    if (const float *stored = numberField(field))
+        m_numberOnEnter = *stored;
     const bool ktenBox = field == EntryField::Kten0 || field == EntryField::Kten1;
     if (!ktenBox) {
         QWidget *w = fieldWidget(field);
@@ -302,8 +320,12 @@ void WLdata::onFieldEntered(EntryField field)
 void WLdata::onFieldLeft(EntryField field)
 {
     using F = EntryField;
-    const auto reformat = [](QLineEdit *box, QStringView pattern) {
-        const QString formatted = FormatText(box->text(), pattern);
+    const auto reformat = [this](EntryField f, QStringView pattern) {
+        auto *box = static_cast<QLineEdit *>(fieldWidget(f));
+        // A refused number shows the value the field kept.
+        const float *stored = numberField(f);
+        const QString formatted = stored && !ReadFloat(box->text()) ? FormatValue(*stored, pattern)
+                                                                    : FormatText(box->text(), pattern);
         if (formatted != box->text())
             box->setText(formatted);
     };
@@ -338,7 +360,7 @@ void WLdata::onFieldLeft(EntryField field)
         break;
     case F::Tdep0:
     case F::Tdep1:
-        reformat(TxbTdep[field == F::Tdep0 ? 0 : 1], kDepth);
+        reformat(field, kDepth);
         if (field == F::Tdep0 && r.TestMethod == MethodJft && TxbPkH[1]->text() != TxbTdep[0]->text())
             TxbPkH[1]->setText(TxbTdep[0]->text()); // the upper packer ends at the section top
         if (r.SectionDepth[1] > r.SectionDepth[0] && r.SectionDepth[1] > 0)
@@ -348,19 +370,19 @@ void WLdata::onFieldLeft(EntryField field)
     case F::PkH1:
     case F::PkH2:
     case F::PkH3:
-        reformat(TxbPkH[std::size_t(int(field) - int(F::PkH0))], kDepth);
+        reformat(field, kDepth);
         break;
     case F::PWL0:
     case F::PWL1:
     case F::PWL4:
     case F::PWL7:
-        reformat(static_cast<QLineEdit *>(fieldWidget(field)), kDepth);
+        reformat(field, kDepth);
         analyseAndRedraw();
         break;
     case F::PWL2:
     case F::PWL3:
     case F::PWL6:
-        reformat(static_cast<QLineEdit *>(fieldWidget(field)), kDiameter);
+        reformat(field, kDiameter);
         analyseAndRedraw();
         break;
     case F::Kyoukai0:
@@ -586,7 +608,7 @@ void WLdata::onRowLeft(int row, bool level)
             m_record.ChangeFlag = 1;
         {
             FillGuard guard(this);
-            box->setText(FormatText(typed, u"0.000"));
+            box->setText(ReadingLevelTextOnLeave(m_record, reading, typed));
         }
         if (!T0[std::size_t(row)]->text().isEmpty())
             analyseAndRedraw();

@@ -854,3 +854,36 @@ TEST_F(WLdataTest, AFullTableStopsAtItsLastReading)
     EXPECT_EQ(w->record().ElapsedTime[std::size_t(w->readingWindow().currentReading()) + 1], moved);
     EXPECT_EQ(prompter.said.size(), 1);
 }
+
+TEST_F(WLdataTest, NumbersAFloatCannotHoldAreRefused)
+{
+    auto w = openWorked();
+    ASSERT_EQ(w->record().ReadingCount, 9);
+    // A time of 1e39: the reading keeps its time and the readings go on.
+    focus(w->timeBox(4));
+    w->timeBox(4)->selectAll();
+    type(QStringLiteral("1e39"));
+    press(Qt::Key_Tab);
+    EXPECT_FLOAT_EQ(w->record().ElapsedTime[5], 180);
+    EXPECT_EQ(w->timeBox(4)->text(), QStringLiteral("180.00"));
+    EXPECT_EQ(w->record().ReadingCount, 9);
+
+    focus(w->levelBox(4));
+    w->levelBox(4)->selectAll();
+    type(QStringLiteral("-1e39"));
+    press(Qt::Key_Tab);
+    EXPECT_FLOAT_EQ(w->record().Level[5][0], 3.55f);
+    EXPECT_EQ(w->levelBox(4)->text(), QStringLiteral("3.550"));
+
+    // A condition keeps the value it had before the edit, though "1e3" was
+    // on the way to "1e39".
+    auto *bottom = static_cast<QLineEdit *>(w->fieldWidget(F::Tdep1));
+    focus(bottom);
+    bottom->selectAll();
+    type(QStringLiteral("1e39"));
+    EXPECT_FLOAT_EQ(w->record().SectionDepth[1], 11);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(bottom->text(), QStringLiteral("11.00"));
+    EXPECT_FLOAT_EQ(w->record().SectionDepth[1], 11);
+    EXPECT_EQ(w->kBox()->text(), QStringLiteral("2.93E-6"));
+}
