@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev hyperfine
     fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb xauth poppler-utils libxml2-utils
     clang libclang-rt-14-dev
