@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +108,24 @@ TEST_F(IchiranHyoTest, OpensWithTheDefaultTitleAndSavesEditsOnClosing)
     auto again = open();
     EXPECT_EQ(again->stemField(2)->text(), QStringLiteral("BH"));
     EXPECT_FALSE(again->listChanged());
+}
+
+TEST_F(IchiranHyoTest, UnreadableOrUnwritableSetupFileIsReported)
+{
+    setup.groups[1].stem = QStringLiteral("held");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("JFTLIST.DAT"))); // neither read nor written
+    auto w = open();
+    QApplication::processEvents();
+    ASSERT_EQ(prompter.said.size(), 1);
+    EXPECT_EQ(prompter.said[0].text, QDir::toNativeSeparators(setupFile()));
+    EXPECT_EQ(w->stemField(1)->text(), QStringLiteral("held")); // what the run held
+
+    type(w->stemField(0), QStringLiteral("BH"));
+    w->close();
+    ASSERT_EQ(prompter.said.size(), 2);
+    EXPECT_EQ(prompter.said[1].text, QDir::toNativeSeparators(setupFile()));
+    EXPECT_EQ(prompter.said[1].icon, Prompter::Icon::Critical);
+    EXPECT_EQ(setup.groups[0].stem, QStringLiteral("BH")); // kept in memory for the run
 }
 
 TEST_F(IchiranHyoTest, EnterWalksThroughTheGroupsAndFocusPicksTheGroup)
