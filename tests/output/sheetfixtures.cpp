@@ -42,7 +42,7 @@ SheetPageState AtOrigin(const SheetLayout &layout, int page, std::int16_t thin, 
 {
     SheetPageState s;
     s.originX = 0;
-    s.originY = 6; // the JGS2003 sheet stands 6 mm higher
+    s.originY = layout.drawStyle == StyleJgs2003 ? 6 : 0; // the JGS2003 sheet stands 6 mm higher
     s.thinFrame = thin;
     s.thickFrame = thick;
     s.graphLineWidth = 3;

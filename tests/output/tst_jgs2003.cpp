@@ -1,4 +1,4 @@
-#include "recordingtarget.h"
+#include "drawnpage.h"
 #include "sheetfixtures.h"
 
 #include "core/analysis.h"
@@ -16,21 +16,10 @@ using namespace aquivo::test;
 
 namespace {
 
-struct Drawn
+std::unique_ptr<DrawnPage> draw(const TestRecord &r, int page = 1, const AppSettings &settings = {},
+                                const SheetLayout *layout = nullptr)
 {
-    RecordingTarget target;
-    SheetLayout layout;
-    SheetGraphScale scale;
-    SheetDrawResult result;
-};
-
-std::unique_ptr<Drawn> draw(const TestRecord &r, int page = 1, const AppSettings &settings = {},
-                            const SheetLayout *layout = nullptr)
-{
-    auto d = std::make_unique<Drawn>();
-    d->layout = layout ? *layout : LayoutSheet(r, StyleJgs2003);
-    d->result = DrawSheetPage(d->target, r, settings, d->layout, AtOrigin(d->layout, page), d->scale);
-    return d;
+    return DrawPage(r, layout ? *layout : LayoutSheet(r, StyleJgs2003), page, settings);
 }
 
 constexpr double kTol = 1e-4; // grid values are single precision

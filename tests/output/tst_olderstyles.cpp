@@ -1,4 +1,4 @@
-#include "recordingtarget.h"
+#include "drawnpage.h"
 #include "sheetfixtures.h"
 
 #include "core/analysis.h"
@@ -16,22 +16,9 @@ using namespace aquivo::test;
 
 namespace {
 
-struct Drawn
+std::unique_ptr<DrawnPage> draw(const TestRecord &r, int style, int page = 1, const AppSettings &settings = {})
 {
-    RecordingTarget target;
-    SheetLayout layout;
-    SheetGraphScale scale;
-    SheetDrawResult result;
-};
-
-std::unique_ptr<Drawn> draw(const TestRecord &r, int style, int page = 1, const AppSettings &settings = {})
-{
-    auto d = std::make_unique<Drawn>();
-    d->layout = LayoutSheet(r, style);
-    SheetPageState state = AtOrigin(d->layout, page);
-    state.originY = 0; // the older sheets stand at the origin itself
-    d->result = DrawSheetPage(d->target, r, settings, d->layout, state, d->scale);
-    return d;
+    return DrawPage(r, LayoutSheet(r, style), page, settings);
 }
 
 // The first n readings of a fixture, analysed again.
@@ -502,9 +489,8 @@ TEST(SheetStyles, EachStyleHasItsOwnDrawer)
     for (const Case &c : cases) {
         const auto d = draw(r, c.style);
         ASSERT_TRUE(d->result.ok) << c.style;
-        const double titleRule = c.style == StyleJgs2003 ? 10 - 6 : 10;
         bool rule = false;
-        for (const auto *l : d->target.horizontalAt(titleRule))
+        for (const auto *l : d->target.horizontalAt(10))
             rule = rule || (std::fabs(l->x2 - c.frameRight) < kTol && l->pen.width == 4);
         EXPECT_TRUE(rule) << c.style;
         // Only the basic frame closes its sides.

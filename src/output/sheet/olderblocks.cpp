@@ -159,12 +159,24 @@ void DrawReadingHeadings(const SheetContext &c, double offset, double step)
     }
 }
 
-void DrawReadingRow(const SheetContext &c, int i, double offset, double y)
+void DrawPageReadings(const SheetContext &c, int rowsPerGroup)
 {
     const TestRecord &r = c.record;
-    c.printRightCentredV(FormatValue(r.ElapsedTime[i], u"0.00"), offset + c.X(1) - 4, y);
-    c.printRightCentredV(FormatValue(r.Level[i][0] * 100, u"0.0"), offset + c.X(3) - 4, y);
-    c.printRightCentredV(FormatValue(r.Level[i][1] * 100, u"0.0"), offset + c.X(4) - 4, y);
+    const int n = c.readingCount();
+    if (n <= 1)
+        return;
+    const int first = c.layout.firstReading(c.page.currentPage);
+    // The split was made at the load; readings removed since are not read.
+    const int last = std::min(c.layout.lastReading(c.page.currentPage), n);
+    c.font(fonts::pGothic(), 10);
+    for (int i = first; i <= last; ++i) {
+        const int k = i - first;
+        const double offset = 60.0 * (k / rowsPerGroup);
+        const double y = c.Y(5) + (k % rowsPerGroup + 0.5) * c.layout.rowPitch;
+        c.printRightCentredV(FormatValue(r.ElapsedTime[i], u"0.00"), offset + c.X(1) - 4, y);
+        c.printRightCentredV(FormatValue(r.Level[i][0] * 100, u"0.0"), offset + c.X(3) - 4, y);
+        c.printRightCentredV(FormatValue(r.Level[i][1] * 100, u"0.0"), offset + c.X(4) - 4, y);
+    }
 }
 
 void DrawFormulaAndRemarks(const SheetContext &c, const FormulaAnchors &a)

@@ -21,8 +21,9 @@ void DrawConditionsBlock(const SheetContext &ctx);
 // at offset; line 1 fitted from 9 pt down by step within 17 mm.
 void DrawReadingHeadings(const SheetContext &ctx, double offset, double step);
 
-// Reading i in cm on the row centred at y, its table starting at offset.
-void DrawReadingRow(const SheetContext &ctx, int i, double offset, double y);
+// The readings of the current page in cm, rowsPerGroup down each 60 mm
+// group of columns before the next group starts.
+void DrawPageReadings(const SheetContext &ctx, int rowsPerGroup);
 
 // Where each style puts the formula box and the test-hole figure.
 struct FormulaAnchors

@@ -74,21 +74,6 @@ void header(const SheetContext &c)
     c.printCentred(c.cell(4, 2), (x7 + 22 + c.X(10)) / 2, y2);
 }
 
-// Ten rows down the first group, then the second, then the third.
-void readingRows(const SheetContext &c)
-{
-    const int n = c.readingCount();
-    if (n <= 1)
-        return;
-    const int first = c.layout.firstReading(c.page.currentPage);
-    const int last = std::min(c.layout.lastReading(c.page.currentPage), n);
-    c.font(fonts::pGothic(), 10);
-    for (int i = first; i <= last; ++i) {
-        const int k = i - first;
-        DrawReadingRow(c, i, GroupWidth * (k / GroupRows), c.Y(5) + (k % GroupRows + 0.5) * c.layout.rowPitch);
-    }
-}
-
 // The test's own numbers put into m = log(s1/s2) / (t2 - t1) and
 // k = 0.66 de^2 log(B L / D) / L m, in cm and cm/s. Without a usable fit
 // the lines and symbols stand with blanks for the figures.
@@ -155,16 +140,15 @@ void workedCalculation(const SheetContext &c)
 
 void DrawSheetBasic(const SheetContext &c)
 {
-    c.target.setScaleTop(-c.page.originY);
-    c.target.setScaleLeft(-c.page.originX);
-    c.target.setForeColor(0);
+    c.placeSheet();
 
     frame(c);
     header(c);
     DrawConditionsBlock(c);
     for (int g = 0; g < 3; ++g)
         DrawReadingHeadings(c, GroupWidth * g, 0.5);
-    readingRows(c);
+    // Ten rows down the first group, then the second, then the third.
+    DrawPageReadings(c, GroupRows);
 
     c.font(fonts::mincho(), 9);
     c.printAt(QStringLiteral("特記事項"), c.X(0) + 1, c.Y(10) + 0.5);

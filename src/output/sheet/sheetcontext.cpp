@@ -34,6 +34,13 @@ FitMarks SheetContext::fittedPoints() const
     return marks;
 }
 
+void SheetContext::placeSheet(double raise) const
+{
+    target.setScaleTop(raise - page.originY);
+    target.setScaleLeft(-page.originX);
+    target.setForeColor(0);
+}
+
 void SheetContext::font(const QString &name, double points) const
 {
     target.setFontName(name);

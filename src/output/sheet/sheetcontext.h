@@ -45,6 +45,10 @@ struct SheetContext
     // the record holds them now; not drawn without a usable fit.
     FitMarks fittedPoints() const;
 
+    // Puts the sheet's corner at the page state's origin, raised by raise
+    // mm, and starts in black.
+    void placeSheet(double raise = 0) const;
+
     void font(const QString &name, double points) const;
     // Tries sizes from, from - step, ... down to to and keeps the first at
     // which the text is narrower than width (or, with widthMayEqual, at most

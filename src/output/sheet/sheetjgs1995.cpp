@@ -61,32 +61,17 @@ void header(const SheetContext &c)
     c.printCentred(c.cell(4, 2), (x7 + 10 + c.X(10)) / 2, c.Y(2) + 5);
 }
 
-void readingRows(const SheetContext &c)
-{
-    const int n = c.readingCount();
-    if (n <= 1)
-        return;
-    const int first = c.layout.firstReading(c.page.currentPage);
-    // The split was made at the load; readings removed since are not read.
-    const int last = std::min(c.layout.lastReading(c.page.currentPage), n);
-    c.font(fonts::pGothic(), 10);
-    for (int i = first; i <= last; ++i)
-        DrawReadingRow(c, i, 0, c.Y(5) + (i - first + 0.5) * c.layout.rowPitch);
-}
-
 } // namespace
 
 void DrawSheetJgs1995(const SheetContext &c)
 {
-    c.target.setScaleTop(-c.page.originY);
-    c.target.setScaleLeft(-c.page.originX);
-    c.target.setForeColor(0);
+    c.placeSheet();
 
     frame(c);
     header(c);
     DrawConditionsBlock(c);
     DrawReadingHeadings(c, 0, 1);
-    readingRows(c);
+    DrawPageReadings(c, c.layout.rowsPerPage);
 
     c.font(fonts::mincho(), 9);
     c.printAt(QStringLiteral("特記事項"), c.X(0) + 1, c.Y(10) + 0.5);

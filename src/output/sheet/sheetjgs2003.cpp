@@ -157,9 +157,7 @@ void gradientFormula(const SheetContext &c)
 void DrawSheetJgs2003(const SheetContext &c)
 {
     // This style stands 6 mm higher on the paper than the other two.
-    c.target.setScaleTop(6 - c.page.originY);
-    c.target.setScaleLeft(-c.page.originX);
-    c.target.setForeColor(0);
+    c.placeSheet(6);
 
     frame(c);
     header(c);

@@ -23,15 +23,14 @@
 #include <memory>
 
 using namespace aquivo;
+using aquivo::test::FakeJobSink;
 using aquivo::test::FakePrompter;
+using aquivo::test::Jobs;
 using aquivo::test::LoadAnalysed;
 using aquivo::test::PdfPageCount;
 using aquivo::test::RecordingTarget;
 
 namespace {
-
-using FakeSink = aquivo::test::FakeJobSink;
-using aquivo::test::Jobs;
 
 class DataSheetTest : public ::testing::Test
 {
@@ -44,7 +43,7 @@ protected:
     DataSheet *open(TestRecord &r)
     {
         sheet = OpenDataSheet(r, settings, prompter, nullptr,
-                              [this](const AppSettings &) { return std::make_unique<FakeSink>(jobs); });
+                              [this](const AppSettings &) { return std::make_unique<FakeJobSink>(jobs); });
         return sheet;
     }
 
