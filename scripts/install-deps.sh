@@ -9,7 +9,6 @@ packages=(
     fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb xauth poppler-utils libxml2-utils
     clang libclang-rt-14-dev
-    hyperfine
 )
 missing=()
 for p in "${packages[@]}"; do
