@@ -80,6 +80,9 @@ void IchiranHyo::build()
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(g));
         edit->setGeometry(twips(left, kGroupTops[g], width, kFieldHeight));
+        // Paths are mostly typed in Latin letters; the title takes Japanese
+        // input. Japanese folder names stay possible.
+        edit->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoAutoUppercase);
         edit->installEventFilter(this);
         return edit;
     };
