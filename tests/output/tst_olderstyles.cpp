@@ -459,6 +459,32 @@ TEST(SheetGraphs, GridKeepsClearOfTheTextsInsideTheGraphs)
     EXPECT_NEAR(m->centreY(), 135.2 + 15, kTol);
 }
 
+TEST(SheetGraphs, TimeLabelsStayOnTheSheet)
+{
+    // The JGS graphs end at the sheet's right edge; the last time label
+    // there stops at the edge instead of running past it. The basic graphs
+    // end 15 mm short of it and keep every label centred.
+    const TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
+    for (int style : {int(StyleBasic), int(StyleJgs1995), int(StyleJgs2003)}) {
+        const auto d = draw(r, style);
+        const double edge = d->layout.X[10];
+        const double right = style == StyleBasic ? d->layout.X[11] : edge;
+        int under = 0;
+        for (const auto *l : d->target.findAll(QStringLiteral("800"))) {
+            const bool belowAGraph = std::fabs(l->top - (d->layout.Y[7] + 1)) < kTol
+                || std::fabs(l->top - (d->layout.Y[9] + 1)) < kTol;
+            if (!belowAGraph)
+                continue;
+            ++under;
+            if (style == StyleBasic)
+                EXPECT_NEAR(l->centreX(), right, kTol);
+            else
+                EXPECT_NEAR(l->right(), edge, kTol) << style;
+        }
+        EXPECT_EQ(under, 2) << style;
+    }
+}
+
 TEST(OlderSheets, GraphLabelsAreInCentimetres)
 {
     // The reading table and the axis titles are in cm; so are the values

@@ -91,9 +91,13 @@ void timeLabels(const SheetContext &c, const Box &box, double tMax, float divisi
     const int n = wholeDivisions(divisions);
     const QString format = stepFormat(tMax / divisions);
     c.font(fonts::pGothic(), 9);
+    // A label under a graph that ends at the sheet's edge stops at the edge.
+    const double edge = c.X(10);
     for (int j = 0; j <= n; ++j) {
-        const double v = tMax * j / n;
-        c.printCentredH(FormatValue(v, format), box.left + (box.right - box.left) * j / n, box.bottom + 1);
+        const QString label = FormatValue(tMax * j / n, format);
+        const double x = box.left + (box.right - box.left) * j / n;
+        const double w = c.target.textWidth(label);
+        c.printAt(label, std::min(x - w / 2, edge - w), box.bottom + 1);
     }
     c.font(fonts::mincho(), 9);
     c.printCentredH(kTimeTitle, (box.left + box.right) / 2, box.bottom + titleGap);
