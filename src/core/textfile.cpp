@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace aquivo {
 
@@ -19,6 +20,16 @@ QString withDetail(const QString &reason, const QString &detail)
     if (detail.isEmpty() || detail == QLatin1String("Unknown error"))
         return reason;
     return reason + QStringLiteral("（") + detail + QStringLiteral("）");
+}
+
+// The reason for a write that failed; errno is read before anything else
+// can change it.
+QString writeFailure(const QFileDevice &file)
+{
+    const int code = errno;
+    if (code == ENOSPC || code == EDQUOT)
+        return withDetail(QStringLiteral("ディスクの空き容量が足りないため書き込めません。"), file.errorString());
+    return withDetail(QStringLiteral("ファイルに書き込めません。"), file.errorString());
 }
 
 } // namespace
@@ -99,16 +110,38 @@ TextWriteResult WriteCp932File(const QString &path, const QString &text)
         return result;
     }
     if (file.write(encoded.bytes) != encoded.bytes.size()) {
-        result.error = withDetail(QStringLiteral("ファイルに書き込めません。"), file.errorString());
+        result.error = writeFailure(file);
         file.cancelWriting();
         return result;
     }
-    if (!file.commit()) {
-        result.error = withDetail(QStringLiteral("ファイルを保存できません。"), file.errorString());
-        return result;
-    }
-    result.ok = true;
+    result.ok = CommitSaveFile(file, &result.error);
     return result;
+}
+
+bool CommitSaveFile(QSaveFile &file, QString *error)
+{
+    errno = 0;
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        *error = writeFailure(file);
+        file.cancelWriting();
+        return false;
+    }
+    errno = 0;
+    if (!file.commit()) {
+        *error = errno == ENOSPC || errno == EDQUOT ? writeFailure(file)
+            : withDetail(QStringLiteral("ファイルを保存できません。"), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString UnmappableReport(const QString &path, const QString &unmappable)
+{
+    if (unmappable.isEmpty())
+        return QString();
+    return QStringLiteral("次のファイルに保存できない文字があったため、「?」に置き換えて保存しました。\n"
+                          "ファイル: %1\n文字: %2")
+        .arg(QDir::toNativeSeparators(path), unmappable);
 }
 
 } // namespace aquivo

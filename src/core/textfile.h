@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSaveFile;
+
 namespace aquivo {
 
 struct TextReadResult
@@ -25,6 +27,16 @@ struct TextWriteResult
 // Writes text (with its line ends already CR LF) through QSaveFile, so a
 // failed write leaves the previous file whole.
 TextWriteResult WriteCp932File(const QString &path, const QString &text);
+
+// Ends a write through QSaveFile. The buffered bytes are flushed and checked
+// first: commit() alone would put a file cut short by a full disk in place of
+// the old one. On failure the write is cancelled, so the old file stays whole
+// and no temporary file is left; the Japanese reason goes to *error.
+bool CommitSaveFile(QSaveFile &file, QString *error);
+
+// The warning after a save that wrote characters as "?": which file lost
+// which characters. Empty when none were lost.
+QString UnmappableReport(const QString &path, const QString &unmappable);
 
 // Collects lines and joins them with CR LF, the last line included.
 class LineWriter

@@ -3,6 +3,7 @@
 #include "painterdrawtarget.h"
 
 #include "core/settings.h"
+#include "core/textfile.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -169,8 +170,9 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
         }
     }
     painter.end();
-    if (!file.commit())
-        return {false, QStringLiteral("PDFファイルを書き込めません: %1 (%2)").arg(path, file.errorString())};
+    QString error;
+    if (!CommitSaveFile(file, &error))
+        return {false, QStringLiteral("PDFファイルを書き込めません: %1 (%2)").arg(path, error)};
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "prompter.h"
 
+#include "core/textfile.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -45,13 +47,11 @@ void Prompter::fileError(QWidget *parent, const QString &path, const QString &re
     message(parent, reason, QDir::toNativeSeparators(path), Icon::Critical);
 }
 
-void Prompter::unmappable(QWidget *parent, const QString &title, const QString &characters)
+void Prompter::unmappable(QWidget *parent, const QString &title, const QString &path, const QString &characters)
 {
     if (characters.isEmpty())
         return;
-    message(parent, title,
-            QStringLiteral("次の文字はシフトJISで保存できないため「?」として保存しました。\n%1").arg(characters),
-            Icon::Warning);
+    message(parent, title, UnmappableReport(path, characters), Icon::Warning);
 }
 
 void DialogPrompter::message(QWidget *parent, const QString &title, const QString &text, Icon icon)

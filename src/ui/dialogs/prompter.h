@@ -39,9 +39,9 @@ public:
     // A file that could not be read or written: the reason as the title and
     // the path as the text.
     void fileError(QWidget *parent, const QString &path, const QString &reason);
-    // Tells which characters were saved as "?" since Shift_JIS lacks them;
-    // nothing when there are none.
-    void unmappable(QWidget *parent, const QString &title, const QString &characters);
+    // Tells which file had which characters saved as "?" since Shift_JIS
+    // lacks them; nothing when there are none.
+    void unmappable(QWidget *parent, const QString &title, const QString &path, const QString &characters);
 };
 
 // The real dialogs.

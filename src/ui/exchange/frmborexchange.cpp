@@ -273,7 +273,7 @@ void FrmBorExchange::CmdOK_Click()
         reportFileError(ExchangeSettingsPath(m_dataFolder), saved.error);
         return;
     }
-    m_prompter.unmappable(this, kCaption, saved.unmappable);
+    m_prompter.unmappable(this, kCaption, ExchangeSettingsPath(m_dataFolder), saved.unmappable);
     accept();
 }
 

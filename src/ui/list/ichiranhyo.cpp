@@ -225,7 +225,7 @@ void IchiranHyo::saveSetup()
         m_prompter.fileError(this, ListSetupFilePath(m_dataFolder), saved.error);
         return;
     }
-    m_prompter.unmappable(this, kCaption, saved.unmappable);
+    m_prompter.unmappable(this, kCaption, ListSetupFilePath(m_dataFolder), saved.unmappable);
     m_changed = false;
 }
 
@@ -388,7 +388,7 @@ void IchiranHyo::writeTextFile()
         m_prompter.fileError(this, path, written.error);
         return;
     }
-    m_prompter.unmappable(this, kCaption, written.unmappable);
+    m_prompter.unmappable(this, kCaption, path, written.unmappable);
 }
 
 } // namespace aquivo

@@ -803,12 +803,7 @@ bool WLdata::writeTestFile(const QString &path)
         m_prompter->message(this, result.error, QDir::toNativeSeparators(path), Prompter::Icon::Information);
         return false;
     }
-    if (!result.unmappable.isEmpty()) {
-        m_prompter->message(this, QStringLiteral("保存"),
-                            QStringLiteral("次の文字はファイルに保存できないため「?」に置き換えました。\n%1")
-                                .arg(result.unmappable),
-                            Prompter::Icon::Warning);
-    }
+    m_prompter->unmappable(this, QStringLiteral("保存"), path, result.unmappable);
     return true;
 }
 
@@ -866,18 +861,19 @@ void WLdata::closeEvent(QCloseEvent *event)
 void WLdata::writeSettingsOnExit(bool asked)
 {
     m_settings.TestMethod = m_record.TestMethod;
-    const SettingsResult saved = SaveSettings(m_settings, m_dataFolder);
-    if (!saved.ok)
-        m_prompter->message(this, saved.error, QDir::toNativeSeparators(SettingsFilePath(m_dataFolder)),
-                            Prompter::Icon::Information);
+    reportExitWrite(SaveSettings(m_settings, m_dataFolder), SettingsFilePath(m_dataFolder));
     // The lists are written on the path that asked, and also whenever they
     // changed in this run, so names typed into a saved test are kept.
-    if ((asked || m_itemsChanged) && !m_items.isEmpty()) {
-        const SettingsResult list = SaveItemList(m_items, m_dataFolder);
-        if (!list.ok)
-            m_prompter->message(this, list.error, QDir::toNativeSeparators(ItemListFilePath(m_dataFolder)),
-                                Prompter::Icon::Information);
-    }
+    if ((asked || m_itemsChanged) && !m_items.isEmpty())
+        reportExitWrite(SaveItemList(m_items, m_dataFolder), ItemListFilePath(m_dataFolder));
+}
+
+void WLdata::reportExitWrite(const SettingsResult &result, const QString &path)
+{
+    if (!result.ok)
+        m_prompter->message(this, result.error, QDir::toNativeSeparators(path), Prompter::Icon::Information);
+    else
+        m_prompter->unmappable(this, QStringLiteral("プログラムの終了"), path, result.unmappable);
 }
 
 } // namespace aquivo

@@ -154,6 +154,7 @@ private:
     bool confirmDiscard(const QString &title);
     void commitFocusedField();
     void writeSettingsOnExit(bool asked);
+    void reportExitWrite(const SettingsResult &result, const QString &path);
 
     void onFieldEdited(EntryField field);
     void onFieldLeft(EntryField field);

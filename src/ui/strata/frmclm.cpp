@@ -367,7 +367,7 @@ bool FrmClm::write(const QString &path)
         return false;
     }
     m_table.currentFile = path;
-    reportUnmappable(written.unmappable);
+    reportUnmappable(path, written.unmappable);
     return true;
 }
 
@@ -382,7 +382,7 @@ void FrmClm::done(int result)
     if (!saved.ok)
         reportFileError(StratumNamesPath(m_dataFolder), saved.error);
     else
-        reportUnmappable(saved.unmappable);
+        reportUnmappable(StratumNamesPath(m_dataFolder), saved.unmappable);
     QDialog::done(result);
 }
 
@@ -391,9 +391,9 @@ void FrmClm::reportFileError(const QString &path, const QString &reason)
     m_prompter.fileError(this, path, reason);
 }
 
-void FrmClm::reportUnmappable(const QString &unmappable)
+void FrmClm::reportUnmappable(const QString &path, const QString &unmappable)
 {
-    m_prompter.unmappable(this, kCaption, unmappable);
+    m_prompter.unmappable(this, kCaption, path, unmappable);
 }
 
 int FrmClm::rowOf(QObject *field) const

@@ -73,7 +73,7 @@ private:
     bool saveAs(const QString &proposed);
     bool write(const QString &path);
     void reportFileError(const QString &path, const QString &reason);
-    void reportUnmappable(const QString &unmappable);
+    void reportUnmappable(const QString &path, const QString &unmappable);
     int rowOf(QObject *field) const;
     StrataEntry &entryOfRow(int row);
 

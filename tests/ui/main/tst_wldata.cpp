@@ -1,6 +1,7 @@
 #include "ui/main/wldata.h"
 
 #include "fakeprompter.h"
+#include "fulldisk.h"
 
 #include "core/itemlist.h"
 #include "core/settings.h"
@@ -606,6 +607,73 @@ TEST_F(WLdataTest, AFailedSaveKeepsTheChangeFlag)
     EXPECT_EQ(prompter.said[0].text, QDir::toNativeSeparators(path));
     EXPECT_EQ(w->record().ChangeFlag, 1);
     EXPECT_EQ(w->record().SavePath, testData("worked.JFE"));
+}
+
+TEST_F(WLdataTest, AFullDiskKeepsEveryOldFileAndSaysWhy)
+{
+    test::FullDisk disk;
+    if (!disk.ready())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const QByteArray oldTest = "\"JFT003\",\"old\"\r\n";
+    const QByteArray oldSettings = "MaxData=500\r\n";
+    const QByteArray oldItems = "\"old survey\"\r\n";
+    ASSERT_TRUE(disk.place(QStringLiteral("OLD.JFE"), oldTest));
+    ASSERT_TRUE(disk.place(QStringLiteral("JFTSET.INI"), oldSettings));
+    ASSERT_TRUE(disk.place(QStringLiteral("JFTITEM.TXT"), oldItems));
+    ASSERT_TRUE(disk.fill());
+    const QString full = QStringLiteral("ディスクの空き容量が足りない");
+
+    auto w = std::make_unique<WLdata>(disk.path() + QLatin1Char('/'), &prompter);
+    w->show();
+    QApplication::processEvents();
+    prompter.openPaths.push_back(testData("worked.JFE"));
+    w->OpenTest();
+    enter(w->headerCombo(0), QStringLiteral("ダム調査"));
+    ASSERT_EQ(w->record().ChangeFlag, 1);
+
+    prompter.savePaths.push_back(disk.filePath(QStringLiteral("OLD.JFE")));
+    EXPECT_FALSE(w->SaveTestAs());
+    ASSERT_EQ(prompter.said.size(), 1);
+    EXPECT_TRUE(prompter.said[0].title.contains(full)) << prompter.said[0].title.toStdString();
+    EXPECT_EQ(prompter.said[0].text, QDir::toNativeSeparators(disk.filePath(QStringLiteral("OLD.JFE"))));
+    EXPECT_EQ(w->record().ChangeFlag, 1);
+
+    // Exit writes the settings and the lists; both failures are told.
+    prompter.answers.push_back(Prompter::Answer::Yes);
+    EXPECT_TRUE(w->close());
+    ASSERT_EQ(prompter.said.size(), 4);
+    EXPECT_TRUE(prompter.said[2].title.contains(full));
+    EXPECT_EQ(prompter.said[2].text, QDir::toNativeSeparators(disk.filePath(QStringLiteral("JFTSET.INI"))));
+    EXPECT_TRUE(prompter.said[3].title.contains(full));
+    EXPECT_EQ(prompter.said[3].text, QDir::toNativeSeparators(disk.filePath(QStringLiteral("JFTITEM.TXT"))));
+
+    EXPECT_EQ(disk.bytesOf(QStringLiteral("OLD.JFE")), oldTest);
+    EXPECT_EQ(disk.bytesOf(QStringLiteral("JFTSET.INI")), oldSettings);
+    EXPECT_EQ(disk.bytesOf(QStringLiteral("JFTITEM.TXT")), oldItems);
+    EXPECT_EQ(disk.entries(),
+              (QStringList{QStringLiteral("JFTITEM.TXT"), QStringLiteral("JFTSET.INI"), QStringLiteral("OLD.JFE")}));
+}
+
+TEST_F(WLdataTest, ExitTellsWhichFileLostWhichCharacters)
+{
+    auto w = open();
+    // As the options dialog would store it.
+    w->settings().KaisekiFuno = QStringLiteral("解析不能😀");
+    enter(w->headerCombo(2), QStringLiteral("佐藤🌧"));
+    prompter.answers.push_back(Prompter::Answer::Yes);
+    EXPECT_TRUE(w->close());
+
+    ASSERT_EQ(prompter.said.size(), 3); // the question, then one report per file
+    const auto reports = [&](const QString &path, const QString &lost) {
+        const FakePrompter::Said &s = prompter.said[path.endsWith(QStringLiteral("JFTSET.INI")) ? 1 : 2];
+        EXPECT_EQ(s.icon, Prompter::Icon::Warning);
+        EXPECT_TRUE(s.text.contains(QDir::toNativeSeparators(path))) << s.text.toStdString();
+        EXPECT_TRUE(s.text.contains(lost)) << s.text.toStdString();
+    };
+    reports(SettingsFilePath(folder()), QStringLiteral("😀"));
+    reports(ItemListFilePath(folder()), QStringLiteral("🌧"));
+    EXPECT_FALSE(prompter.said[1].text.contains(QStringLiteral("🌧")));
+    EXPECT_EQ(LoadSettings(folder()).KaisekiFuno, QStringLiteral("解析不能?"));
 }
 
 TEST_F(WLdataTest, MethodSwitchChangesTheDisplayOnly)
