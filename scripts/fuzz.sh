@@ -4,12 +4,16 @@
 # 60 by default. Inputs that add coverage collect in build-fuzz/corpus/NAME;
 # an input that fails is kept in build-fuzz/findings/NAME/ and belongs in
 # fuzz/corpus/NAME/ once the fault is fixed, so the corpus test keeps it.
-# Exits 1 when any target found a failing input.
+# Names after SECONDS run only those targets. Exits 1 when any target found
+# a failing input.
+#   scripts/fuzz.sh [SECONDS [NAME...]]
 set -euo pipefail
 seconds="${1:-60}"
 case "$seconds" in
-    '' | *[!0-9]*) echo "usage: $0 [SECONDS]" >&2; exit 2 ;;
+    '' | *[!0-9]*) echo "usage: $0 [SECONDS [NAME...]]" >&2; exit 2 ;;
 esac
+shift $(( $# > 0 ? 1 : 0 ))
+only=" $* "
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build-fuzz"
 "$root/scripts/install-deps.sh"
@@ -25,6 +29,7 @@ for exe in "$out"/fuzz/fuzz_*; do
     [ -f "$exe" ] && [ -x "$exe" ] || continue
     name="$(basename "$exe")"
     name="${name#fuzz_}"
+    [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || continue
     [ -d "$root/fuzz/corpus/$name" ] || { echo "$name: no seed corpus in fuzz/corpus/$name" >&2; failed+=("$name"); continue; }
     mkdir -p "$out/corpus/$name" "$out/findings/$name" "$out/logs"
     # The readers take paths: each run gets its own scratch folder, in memory

@@ -1,8 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
+#   scripts/test.sh [ctest arguments]
+#   scripts/test.sh --sanitize [ctest arguments]
+# --sanitize builds into build-asan/ with AddressSanitizer and
+# UndefinedBehaviorSanitizer, each stopping the program at its first report,
+# and runs every test there.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/build.sh"
+root="$here/.."
 export QT_QPA_PLATFORM=offscreen
-cd "$here/../build"
+if [ "${1:-}" = "--sanitize" ]; then
+    shift
+    "$here/install-deps.sh"
+    launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DAQUIVO_SANITIZE=ON -DAQUIVO_BUILD_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
+    cmake --build "$root/build-asan" -j2
+    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+    cd "$root/build-asan"
+else
+    "$here/build.sh"
+    cd "$root/build"
+fi
 ctest --output-on-failure -j2 "$@"

@@ -186,7 +186,11 @@ bool ItemReader::readInt16(std::int16_t *out)
     QString raw;
     if (!numberText(&raw))
         return false;
-    *out = ReadInt16(raw);
+    // A number beyond 16 bits is as unreadable as a word.
+    const std::optional<std::int16_t> value = ReadInt16InRange(raw);
+    if (!value)
+        return false;
+    *out = *value;
     return true;
 }
 

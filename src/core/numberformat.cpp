@@ -246,7 +246,9 @@ QString FormatText(const QString &text, QStringView pattern)
         return QString();
     if (!IsWholeNumber(text))
         return text;
-    return FormatValue(ReadNumber(text), pattern);
+    // A number too large to hold stays as typed rather than becoming 0.
+    const std::optional<double> value = ReadDouble(text);
+    return value ? FormatValue(*value, pattern) : text;
 }
 
 namespace {
@@ -311,6 +313,25 @@ std::int16_t ReadInt16(QStringView text)
     if (v < std::numeric_limits<std::int16_t>::min())
         return std::numeric_limits<std::int16_t>::min();
     return std::int16_t(v);
+}
+
+std::optional<std::int16_t> ReadInt16InRange(QStringView text)
+{
+    double v = 0;
+    if (!readLeading(text, &v))
+        return std::nullopt;
+    v = std::nearbyint(v);
+    if (v > std::numeric_limits<std::int16_t>::max() || v < std::numeric_limits<std::int16_t>::min())
+        return std::nullopt;
+    return std::int16_t(v);
+}
+
+std::optional<double> ReadDouble(QStringView text)
+{
+    double v = 0;
+    if (!readLeading(text, &v))
+        return std::nullopt;
+    return v;
 }
 
 bool IsWholeNumber(QStringView text)

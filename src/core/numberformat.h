@@ -29,6 +29,11 @@ double ReadNumber(QStringView text);
 std::optional<float> ReadFloat(QStringView text);
 // As ReadNumber, rounded half to even and held in 16 bits.
 std::int16_t ReadInt16(QStringView text);
+// As ReadInt16 for a stored value: nullopt when the number does not fit in
+// 16 bits (40000, 1e39), which the reader then takes as unreadable.
+std::optional<std::int16_t> ReadInt16InRange(QStringView text);
+// As ReadNumber: nullopt when the number is not finite as a double (1e400).
+std::optional<double> ReadDouble(QStringView text);
 // True when the whole text (spaces aside) reads as one number.
 bool IsWholeNumber(QStringView text);
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cmath>
 #include <vector>
 
 namespace aquivo {
@@ -100,8 +101,11 @@ AppSettings LoadSettings(const QString &dataFolder, const PrinterChoice &systemP
         return s;
 
     // Every key is read; whether the printer values are applied is the
-    // caller's choice.
+    // caller's choice. A number its field cannot hold (1e39 as a float,
+    // 40000 in 16 bits) is unreadable: the field takes its default again.
+    AppSettings defaults = s;
     const std::vector<Binding> keys = bindings(s, true);
+    const std::vector<Binding> fallback = bindings(defaults, true);
     const QStringList lines = splitLines(file.text);
     for (int i = 0; i < lines.size() && i < kMaxLines; ++i) {
         const QString &line = lines[i];
@@ -115,13 +119,14 @@ AppSettings LoadSettings(const QString &dataFolder, const PrinterChoice &systemP
         const qsizetype eq2 = value.indexOf(QLatin1Char('='));
         if (eq2 >= 0)
             value.truncate(eq2);
-        for (const Binding &b : keys) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const Binding &b = keys[k];
             if (b.key != key)
                 continue;
             if (b.int16)
-                *b.int16 = ReadInt16(value);
+                *b.int16 = ReadInt16InRange(value).value_or(*fallback[k].int16);
             else if (b.real)
-                *b.real = float(ReadNumber(value));
+                *b.real = ReadFloat(value).value_or(*fallback[k].real);
             else
                 *b.text = value;
             break;
@@ -133,13 +138,19 @@ AppSettings LoadSettings(const QString &dataFolder, const PrinterChoice &systemP
 SettingsResult SaveSettings(const AppSettings &settings, const QString &dataFolder)
 {
     AppSettings copy = settings;
+    AppSettings defaults;
+    const std::vector<Binding> keys = bindings(copy, settings.UseOwnPrinterDialog);
+    const std::vector<Binding> fallback = bindings(defaults, settings.UseOwnPrinterDialog);
     LineWriter out;
-    for (const Binding &b : bindings(copy, settings.UseOwnPrinterDialog)) {
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const Binding &b = keys[k];
         QString value;
         if (b.int16)
             value = FormatValue(int(*b.int16), u"0");
         else if (b.real)
-            value = FormatValue(*b.real, u"0");
+            // A value no file can hold is stored as its default, never as
+            // an empty value the next start would read as 0.
+            value = FormatValue(std::isfinite(*b.real) ? *b.real : *fallback[k].real, u"0");
         else
             value = *b.text;
         out.add(b.key + QLatin1Char('=') + value);

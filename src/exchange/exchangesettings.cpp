@@ -87,9 +87,9 @@ QString FormatExchangeField(int field, const QString &text)
 {
     const QString pattern = ExchangeFieldPattern(field);
     // Only a whole number is rewritten; blanks and words stay as typed.
-    if (pattern.isEmpty() || !IsWholeNumber(text))
+    if (pattern.isEmpty() || text.trimmed().isEmpty())
         return text;
-    return FormatValue(ReadNumber(text), pattern);
+    return FormatText(text, pattern);
 }
 
 QString ExchangeSettingsPath(const QString &dataFolder)
@@ -117,8 +117,14 @@ ExchangeSettings LoadExchangeSettings(const QString &dataFolder, const QString &
             if (!lines.isEmpty() && lines.constLast().isEmpty())
                 lines.removeLast();
             const int stored = ExchangeSettings::StoredTexts;
-            for (int i = 0; i < stored && i < lines.size(); ++i)
-                s.texts[i] = lines.at(i);
+            for (int i = 0; i < stored && i < lines.size(); ++i) {
+                // A number field holding a number no double can hold (1e400)
+                // is unreadable and keeps its default.
+                const QString &line = lines.at(i);
+                if (!ExchangeFieldPattern(i).isEmpty() && IsWholeNumber(line) && !ReadDouble(line))
+                    continue;
+                s.texts[i] = line;
+            }
             for (int c = 0; c < ExchangeSettings::CodeCount && stored + c < lines.size(); ++c) {
                 const QString line = lines.at(stored + c).trimmed();
                 if (codeLists()[c].contains(line))

@@ -1,5 +1,8 @@
 #include "drawtarget.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace aquivo {
 
 PaletteRgb PaletteColor(int index)
@@ -18,6 +21,11 @@ QString mincho() { return QStringLiteral("ＭＳ 明朝"); }
 QString gothic() { return QStringLiteral("ＭＳ ゴシック"); }
 QString pGothic() { return QStringLiteral("ＭＳ Ｐゴシック"); }
 } // namespace fonts
+
+void DrawTarget::setFontSize(double points)
+{
+    m_font.points = std::isfinite(points) ? std::clamp(points, MinFontPoints, MaxFontPoints) : MinFontPoints;
+}
 
 void DrawTarget::line(double x1, double y1, double x2, double y2)
 {

@@ -37,6 +37,10 @@ struct DrawPen
     friend bool operator==(const DrawPen &, const DrawPen &) = default;
 };
 
+// The font sizes a surface draws, in points.
+constexpr double MinFontPoints = 1;
+constexpr double MaxFontPoints = 100;
+
 struct DrawFont
 {
     QString name;
@@ -64,7 +68,10 @@ public:
     double currentY() const { return m_currentY; }
 
     void setFontName(const QString &name) { m_font.name = name; }
-    void setFontSize(double points) { m_font.points = points; }
+    // Held within what a page can show, as pen widths are: a mark size of 0
+    // or 1e17 from a hand-edited setting would draw nothing or write a
+    // corrupt page.
+    void setFontSize(double points);
     const QString &fontName() const { return m_font.name; }
     double fontSize() const { return m_font.points; }
     const DrawFont &font() const { return m_font; }

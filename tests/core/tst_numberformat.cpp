@@ -80,6 +80,8 @@ TEST(FormatText, ReformatsOnlyWholeNumbers)
         {u"-.5", u"0.000", u"-0.500"},
         {u"１２．５", u"0.00", u"12.50"},
         {u"1e2", u"0.0", u"100.0"},
+        {u"1e400", u"0.0", u"1e400"}, // never shown as 0
+        {u"1e-400", u"0.0", u"0.0"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FormatText(QString::fromUtf16(c.text), c.pattern), QString::fromUtf16(c.expected))
@@ -106,6 +108,19 @@ TEST(ReadInt16, RoundsHalfToEvenAndClamps)
     };
     for (const auto &c : cases)
         EXPECT_EQ(ReadInt16(QString::fromUtf16(c.text)), c.expected) << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(ReadInt16InRange, RefusesWhatSixteenBitsCannotHold)
+{
+    struct { const char16_t *text; std::optional<std::int16_t> expected; } cases[] = {
+        {u"32767", 32767}, {u"-32768", -32768}, {u"32767.4", 32767}, {u"abc", 0}, {u"", 0},
+        {u"32768", std::nullopt}, {u"-32769", std::nullopt}, {u"1e39", std::nullopt}, {u"1e400", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ReadInt16InRange(QString::fromUtf16(c.text)), c.expected) << QString::fromUtf16(c.text).toStdString();
+    EXPECT_EQ(ReadDouble(u"1e308"), 1e308);
+    EXPECT_EQ(ReadDouble(u"1e400"), std::nullopt);
+    EXPECT_EQ(ReadDouble(u"x"), 0.0);
 }
 
 TEST(AxisLabelFormat, DecimalsFollowTheDecade)

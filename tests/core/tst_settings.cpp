@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <limits>
 
 using namespace aquivo;
 
@@ -123,6 +124,16 @@ TEST(Settings, WritesKeysInOrderAsCp932Lines)
         "IchiranText2=終了水位\r\nk-Exponent=1\r\nDataSheet=2\r\n");
     EXPECT_EQ(fileBytes(SettingsFilePath(dir.path())), EncodeCp932(expected).bytes);
 
+    // A value no file can hold is written as its default, never as "".
+    s.WakuWidth2 = std::numeric_limits<float>::infinity();
+    s.GraphMarkSize = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_TRUE(SaveSettings(s, dir.path()).ok);
+    const QByteArray written = fileBytes(SettingsFilePath(dir.path()));
+    EXPECT_TRUE(written.contains("\r\nWakuWidth2=4\r\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains("\r\nGraphMarkSize=4\r\n")) << written.toStdString();
+
+    s.WakuWidth2 = 4;
+    s.GraphMarkSize = 4.5f;
     s.UseOwnPrinterDialog = true;
     s.printer.device = QStringLiteral("P1");
     ASSERT_TRUE(SaveSettings(s, dir.path()).ok);
@@ -173,6 +184,19 @@ TEST(Settings, ReadsLinesByTheFileRules)
              EXPECT_EQ(s.GraphLineCol, 0);
              EXPECT_EQ(s.WakuWidth2, 0.0f);
          }},
+        {"numbers a field cannot hold keep the default",
+         QStringLiteral("WakuWidth2=1e39\r\nGraphMarkSize=1e39\r\nWakuWidth1=-1e39\r\nMaxData=40000\r\n"
+                        "GraphColor=1e400\r\nApliPSize=-99999\r\n"),
+         [](const AppSettings &s) {
+             EXPECT_EQ(s.WakuWidth2, 4.0f);
+             EXPECT_EQ(s.GraphMarkSize, 4.0f);
+             EXPECT_EQ(s.WakuWidth1, 2.0f);
+             EXPECT_EQ(s.MaxData, 500);
+             EXPECT_EQ(s.GraphColor, 9);
+             EXPECT_EQ(s.printer.paperSize, systemPrinter().paperSize);
+         }},
+        {"an unreadable last duplicate falls back to the default", QStringLiteral("MaxData=7\r\nMaxData=1e39\r\n"),
+         [](const AppSettings &s) { EXPECT_EQ(s.MaxData, 500); }},
         {"floats keep decimals", QStringLiteral("GraphMarkSize=4.5\r\n"),
          [](const AppSettings &s) { EXPECT_EQ(s.GraphMarkSize, 4.5f); }},
         {"51st line is read", fiftyOthers + QStringLiteral("MaxData=7\r\n"),

@@ -512,6 +512,8 @@ TEST(TestFile, ReadErrorsKeepWhatWasRead)
          QStringLiteral("数値として読めない項目があります（12行目）"), 1, QStringLiteral("調査～件名")},
         {"header number not a number", "\"JFT003\",\"s\"\r\n\"a\",\"b\",\"c\",\"d\",x\r\n", nullptr, 10,
          QStringLiteral("数値として読めない項目があります（2行目）"), 1, QStringLiteral("s")},
+        {"whole number beyond 16 bits", header.left(header.indexOf("4,1,")) + "40000,1,1,5\r\n", nullptr, 10,
+         QStringLiteral("数値として読めない項目があります（6行目）"), 1, QStringLiteral("調査～件名")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -128,10 +128,28 @@ TEST(ExchangeSettings, ShortOrForeignFilesFallBackToDefaults)
     }
 }
 
+TEST(ExchangeSettings, ANumberNoDoubleHoldsKeepsTheDefault)
+{
+    QTemporaryDir dir;
+    QStringList lines(15, QString());
+    lines[ExLatitudeDeg] = QStringLiteral("35");
+    lines[ExPositionNote] = QStringLiteral("1e400"); // a text field: taken as written
+    lines[ExElevation] = QStringLiteral("1e400");
+    lines[ExLocalX] = QStringLiteral("-1e999");
+    writeIni(dir, cp932Lines(lines));
+    const ExchangeSettings s = LoadExchangeSettings(dir.path(), kSite);
+    EXPECT_EQ(s.texts[ExLatitudeDeg], QStringLiteral("35"));
+    EXPECT_EQ(s.texts[ExPositionNote], QStringLiteral("1e400"));
+    EXPECT_TRUE(s.texts[ExElevation].isEmpty());
+    EXPECT_TRUE(s.texts[ExLocalX].isEmpty());
+}
+
 TEST(ExchangeSettings, UnreadableFileKeepsDefaultsAndSaysWhy)
 {
     QTemporaryDir dir;
-    writeIni(dir, QByteArray("35\r\n\0\0\x01binary", 14));
+    // The literal is split so that \x01 does not swallow the "b".
+    static const char bytes[] = "35\r\n\0\0\x01" "binary";
+    writeIni(dir, QByteArray(bytes, sizeof bytes - 1));
     ExchangeSettingsResult r;
     EXPECT_EQ(LoadExchangeSettings(dir.path(), kSite, &r), DefaultExchangeSettings(kSite));
     EXPECT_FALSE(r.ok);
@@ -184,6 +202,7 @@ TEST(ExchangeSettings, FieldsReformatWhenLeft)
         {ExCompany, "12.5", "12.5"},
         {ExPositionNote, "1000", "1000"},
         {ExSiteName, "3", "3"},
+        {ExElevation, "1e400", "1e400"}, // too large to hold: kept, never 0
     };
     for (const Case &c : cases) {
         EXPECT_EQ(FormatExchangeField(c.field, QString::fromUtf8(c.typed)), QString::fromUtf8(c.shown))

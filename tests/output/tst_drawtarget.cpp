@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace aquivo;
 using namespace aquivo::test;
 
@@ -43,6 +45,19 @@ TEST(DrawTarget, PrintStayingOnTheLineMovesToTheTextEnd)
     EXPECT_DOUBLE_EQ(t.currentX(), t.texts[1].right());
     t.print(QStringLiteral("次"));
     EXPECT_DOUBLE_EQ(t.currentY(), 20 + RecordingTarget::emMm(7));
+}
+
+TEST(DrawTarget, FontSizesStayWithinWhatAPageShows)
+{
+    test::RecordingTarget t;
+    const struct { double set; double held; } cases[] = {
+        {9.5, 9.5}, {0, MinFontPoints}, {-4, MinFontPoints}, {1e17, MaxFontPoints},
+        {std::numeric_limits<double>::infinity(), MinFontPoints}, {std::numeric_limits<double>::quiet_NaN(), MinFontPoints},
+    };
+    for (const auto &c : cases) {
+        t.setFontSize(c.set);
+        EXPECT_EQ(t.fontSize(), c.held) << c.set;
+    }
 }
 
 TEST(DrawTarget, Palette)
