@@ -5,6 +5,7 @@
 #include "segmentclip.h"
 #include "testrecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace aquivo {
@@ -55,20 +56,32 @@ void UpdateGraphScale(GraphScale &scale, const TestRecord &rec)
     if (count < 2)
         return;
 
-    const float s1 = rec.Level[1][1];
-    if (s1 > 0) {
-        const LogParts lp = logParts(s1);
+    // The axis holds every reading whether s falls or rises: the top from
+    // the largest s, the bottom from the smallest usable one. For a falling
+    // record these are the first reading and the last usable one.
+    float largest = 0;
+    for (int i = 1; i <= count; ++i)
+        largest = std::max(largest, rec.Level[i][1]);
+    if (largest > 0) {
+        const LogParts lp = logParts(largest);
         scale.ScaleYMax = lp.fraction < Log10Of5f() ? float(5 * std::pow(10.0, lp.decade))
                                                     : float(std::pow(10.0, lp.decade + 1));
     }
 
+    // The time axis ends at the last usable reading: searching back from
+    // the end, no further than the regression points, past s of 1E-5 or less.
     const float tiny = 1e-5f;
     int h = count;
     const int lowest = std::max<int>(rec.RegressionPoints, 1);
     while (h >= lowest && !(rec.Level[h][1] > tiny))
         --h;
     if (h >= lowest) {
-        const LogParts lp = logParts(rec.Level[h][1]);
+        float smallest = rec.Level[h][1];
+        for (int i = 1; i < h; ++i) {
+            if (rec.Level[i][1] > tiny)
+                smallest = std::min(smallest, rec.Level[i][1]);
+        }
+        const LogParts lp = logParts(smallest);
         scale.ScaleYMin = lp.fraction > Log10Of5f() ? float(5 * std::pow(10.0, lp.decade))
                                                     : float(std::pow(10.0, lp.decade));
         const float t = rec.ElapsedTime[h];

@@ -16,9 +16,10 @@ struct GraphScale
     float ScaleXMax = 100; // right end of the time axis, s
 };
 
-// Fits the scale to the differences after ComputeDifferences. Parts whose
-// logarithm would be undefined (s of reading 1 is 0, time 0 at the chosen
-// reading) keep their previous value.
+// Fits the scale to the differences after ComputeDifferences, so that it
+// holds every reading whether s falls or rises. Parts whose logarithm would
+// be undefined (no reading above 0, time 0 at the chosen reading) keep
+// their previous value.
 void UpdateGraphScale(GraphScale &scale, const TestRecord &record);
 
 // Colour indexes of the screen graph (the sixteen-colour palette).

@@ -113,10 +113,17 @@ TEST(GraphScale, SearchSkipsTinyDifferencesAndStopsAtTheRegressionPoints)
 
 TEST(GraphScale, UndefinedLogarithmsKeepThePreviousScale)
 {
-    // s of reading 1 is 0: the top stays.
+    // No s above 0: top and bottom stay.
     GraphScale g{0.2f, 50, 700};
-    UpdateGraphScale(g, withReadings({{0, 0}, {30, 6}, {60, 4}, {120, 2.5f}}));
+    UpdateGraphScale(g, withReadings({{0, 0}, {30, 0}, {60, 0}, {120, 0}}));
     EXPECT_FLOAT_EQ(g.ScaleYMax, 50);
+    EXPECT_FLOAT_EQ(g.ScaleYMin, 0.2f);
+    EXPECT_FLOAT_EQ(g.ScaleXMax, 10);
+
+    // s of reading 1 is 0: the other readings set the axis.
+    g = GraphScale{0.2f, 50, 700};
+    UpdateGraphScale(g, withReadings({{0, 0}, {30, 6}, {60, 4}, {120, 2.5f}}));
+    EXPECT_FLOAT_EQ(g.ScaleYMax, 10);
     EXPECT_FLOAT_EQ(g.ScaleYMin, 1);
     EXPECT_FLOAT_EQ(g.ScaleXMax, 200);
 
@@ -132,11 +139,42 @@ TEST(GraphScale, UndefinedLogarithmsKeepThePreviousScale)
 
 TEST(GraphScale, EqualEndsWidenTheTop)
 {
-    // s1 = 4 gives top 5, the last reading 6 gives bottom 5.
-    GraphScale g;
-    UpdateGraphScale(g, withReadings({{0, 4}, {30, 4}, {60, 4}, {90, 6}}));
+    // No usable reading from the regression points on keeps the bottom of
+    // 5; the largest s, 4, gives a top of 5.
+    GraphScale g{5, 100, 100};
+    UpdateGraphScale(g, withReadings({{0, 4}, {30, 3}, {60, 2}, {90, 0}}));
     EXPECT_FLOAT_EQ(g.ScaleYMin, 5);
     EXPECT_FLOAT_EQ(g.ScaleYMax, 7.5f);
+}
+
+TEST(GraphScale, RisingAndUnevenRecordsShowEveryReading)
+{
+    struct Case
+    {
+        std::vector<Reading> readings;
+        float bottom;
+        float top;
+    };
+    const Case cases[] = {
+        {{{0, 1}, {10, 1.8f}, {20, 3.5f}, {30, 6.5f}, {40, 12}, {50, 22}, {60, 30}}, 1, 50},
+        {{{0, 3}, {30, 6}, {60, 4}, {90, 2}}, 1, 10},         // a peak after the start
+        {{{0, 9}, {30, 0.3f}, {60, 0.6f}, {90, 0.8f}}, 0.1f, 10}, // a dip before the end
+        // Falling: the first and the last reading, as before.
+        {{{0, 8.5f}, {60, 5.1f}, {180, 2.4f}, {420, 1.1f}, {900, 0.37f}}, 0.1f, 10},
+    };
+    for (const Case &c : cases) {
+        TestRecord r = withReadings(c.readings);
+        GraphScale scale;
+        UpdateGraphScale(scale, r);
+        EXPECT_FLOAT_EQ(scale.ScaleYMin, c.bottom) << c.readings.back().s;
+        EXPECT_FLOAT_EQ(scale.ScaleYMax, c.top) << c.readings.back().s;
+        const ScreenGraph g = BuildScreenGraph(scale, r);
+        EXPECT_EQ(g.readings.size(), c.readings.size()) << c.readings.back().s;
+        for (const ScreenGraph::Point &p : g.readings) {
+            EXPECT_GE(p.y, 0);
+            EXPECT_LE(p.y, ScreenGraph::Size);
+        }
+    }
 }
 
 TEST(GraphScale, FewerThanTwoReadingsChangeNothing)

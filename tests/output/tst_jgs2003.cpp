@@ -442,8 +442,7 @@ TEST(Jgs2003Sheet, ConstructionLabelsLongOrShort)
 
 TEST(Jgs2003Sheet, ReadingsOffTheAxesStayInsideTheGraphs)
 {
-    // A rising record: the s axis runs 5..10 m, so the first readings lie
-    // below it; their marks are left out and the lines cut at the edge.
+    // A rising record: every mark and line stays inside its graph.
     AppSettings settings;
     settings.GraphLineCol = 13;
     const TestRecord r = Typed(MethodJft, {{0, 3}, {10, 3.6f}, {20, 4.3f}, {30, 5.2f}, {40, 6}});
@@ -467,7 +466,44 @@ TEST(Jgs2003Sheet, ReadingsOffTheAxesStayInsideTheGraphs)
         const bool inside = (m->centreY() >= 71 && m->centreY() <= 121) || (m->centreY() >= 139 && m->centreY() <= 204);
         EXPECT_TRUE(inside) << m->centreY();
     }
-    EXPECT_EQ(d->target.findAll(QStringLiteral("●")).size(), 5u + 2u) << "two readings at or above 5 m";
+    EXPECT_EQ(d->target.findAll(QStringLiteral("●")).size(), 5u + 5u) << "every reading on both graphs";
+}
+
+TEST(Jgs2003Sheet, RisingRecordShowsEveryReadingTheLineAndTheResults)
+{
+    // s rises from 1 m to 30 m: an axis taken from the first and the last
+    // reading would run from 5 m down to 10 m, upside down.
+    AppSettings settings;
+    settings.KaikiLineCol = 13;
+    const TestRecord r = Typed(MethodJft, {{0, 1}, {10, 1.8f}, {20, 3.5f}, {30, 6.5f}, {40, 12}, {50, 22}, {60, 30}});
+    ASSERT_NE(r.CalcPoint[0], 0);
+    ASSERT_FALSE(r.GradientText.isEmpty());
+    const auto d = draw(r, 1, settings);
+    EXPECT_FLOAT_EQ(d->scale.sBottom, 1);
+    EXPECT_FLOAT_EQ(d->scale.sTop, 50);
+    const RecordingTarget &t = d->target;
+
+    int onLogGraph = 0;
+    for (const auto *m : t.findAll(QStringLiteral("●")))
+        onLogGraph += m->centreY() >= 139 && m->centreY() <= 204 ? 1 : 0;
+    EXPECT_EQ(onLogGraph, 7);
+    bool fittedLine = false;
+    for (const auto &l : t.lines)
+        fittedLine = fittedLine || l.pen.color == 13;
+    EXPECT_TRUE(fittedLine);
+
+    // t1, t2, s1 and s2 in the results block, as the fitted line gives them.
+    const double p = 4.7, y10 = 216.3;
+    const auto values = column(t, 56, y10 + p, y10 + 5 * p);
+    ASSERT_EQ(values.size(), 4u);
+    const double t1 = r.ElapsedTime[r.CalcPoint[0]];
+    const double t2 = r.ElapsedTime[r.CalcPoint[1]];
+    EXPECT_EQ(values[0]->text, FormatValue(t1, u"0.0"));
+    EXPECT_EQ(values[1]->text, FormatValue(t2, u"0.0"));
+    EXPECT_EQ(values[2]->text, FormatValue(std::pow(10.0, double(r.Intercept + r.Slope * float(t1))), u"0.000"));
+    EXPECT_EQ(values[3]->text, FormatValue(std::pow(10.0, double(r.Intercept + r.Slope * float(t2))), u"0.000"));
+    for (int j = 0; j < 4; ++j)
+        EXPECT_NEAR(values[std::size_t(j)]->centreY(), y10 + (1.5 + j) * p, kTol);
 }
 
 TEST(Jgs2003Sheet, TimeLabelsOfAShortTestKeepTheirDecimal)

@@ -86,12 +86,14 @@ TEST(ScaleSheetGraphs, DifferenceAxisEnds)
     };
     const Case cases[] = {
         {0.8f, 0.03f, 1, 0.01f},
-        {3, 6, 10, 5},         // a rising record: both ends 5, the top doubles
+        {3, 6, 10, 1},         // a rising record: the top from 6, the bottom from 3
+        {0.06f, 2, 5, 0.05f},  // rising across decades: never upside down
         {9, 0.62f, 10, 0.5f},
         {4, 0.4f, 5, 0.1f},
         {100, 1, 100, 1},      // 100 counts as 10 x 10: the top is 100, not 500
         {0.2f, 0.2f, 0.5f, 0.1f},
         {7, 7, 10, 5},
+        {10, 10, 10, 5},       // 10 counts as 10 x 1: top and bottom stay apart
     };
     for (const Case &c : cases) {
         TestRecord r = withDifferences({{0, c.sFirst}, {10, c.sLast}}, {0, 0});
@@ -163,12 +165,22 @@ TEST(ScaleSheetGraphs, NonPositiveLogarithmsKeepTheAxisDefaults)
     SheetGraphScale s;
     s.sTop = 3;      // from an earlier page: must not survive
     s.sBottom = 2;
-    // s(1) = 0: the first reading at the equilibrium level.
-    TestRecord r = withDifferences({{0, 0}, {30, 2}, {60, 1}}, {0, 0});
+    // Every s is 0: the log axis has nothing to show.
+    TestRecord r = withDifferences({{0, 0}, {30, 0}, {60, 0}}, {0, 0});
     ScaleSheetGraphs(r, s);
     EXPECT_EQ(s.sTop, 100);
     EXPECT_EQ(s.sBottom, 1);
-    EXPECT_FLOAT_EQ(s.logTimeMax, 80); // the time axis is still derived
+    EXPECT_FLOAT_EQ(s.logTimeMax, 40); // the time axis is still derived
+
+    // s(1) = 0, the first reading at the equilibrium level, is passed by;
+    // the other readings set the axis.
+    s.sTop = 3;
+    s.sBottom = 2;
+    r = withDifferences({{0, 0}, {30, 2}, {60, 1}}, {0, 0});
+    ScaleSheetGraphs(r, s);
+    EXPECT_FLOAT_EQ(s.sTop, 5);
+    EXPECT_FLOAT_EQ(s.sBottom, 1);
+    EXPECT_FLOAT_EQ(s.logTimeMax, 80);
     EXPECT_FLOAT_EQ(s.levelMax, 2);
 
     // The last reading's s is 0 and stepping back lands on t = 0: the log

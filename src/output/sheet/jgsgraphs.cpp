@@ -354,7 +354,7 @@ FitMarks logGraph(const SheetContext &c, const SheetGraphStyle &style, std::vect
         c, box, fonts::mincho(), last, [&](int i) { return xOfT(r.ElapsedTime[i]); },
         [&](int i) { return yOfLog(Log10(r.Level[i][1])); });
 
-    if (!marks.drawn)
+    if (!marks.fitted)
         return marks;
 
     // The fitted line from 0 to logTimeMax, cut at the axis ends; a flat

@@ -95,7 +95,7 @@ void workedCalculation(const SheetContext &c)
 
     const FitMarks points = c.fittedPoints();
     auto figure = [&](double v, const char16_t *pattern) {
-        return points.drawn ? FormatValue(v, QStringView(pattern)) : blank;
+        return points.fitted ? FormatValue(v, QStringView(pattern)) : blank;
     };
     const QString numerator = QStringLiteral("log(") + figure(std::pow(10.0, points.logS1) * 100, u"0.0")
         + QStringLiteral("/") + figure(std::pow(10.0, points.logS2) * 100, u"0.0") + QStringLiteral(")");

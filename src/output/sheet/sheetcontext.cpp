@@ -1,7 +1,5 @@
 #include "sheetcontext.h"
 
-#include "core/analysis.h"
-
 #include <cmath>
 
 namespace aquivo {
@@ -13,25 +11,12 @@ int SheetContext::readingCount() const
 
 bool SheetContext::fitUsable() const
 {
-    const int n = readingCount();
-    const int first = record.CalcPoint[0];
-    const int last = record.CalcPoint[1];
-    return n > 1 && first >= 1 && first <= n && last >= 1 && last <= n && !record.GradientText.isEmpty()
-        && std::isfinite(record.Intercept) && std::isfinite(record.Slope);
+    return fittedPoints().fitted;
 }
 
 FitMarks SheetContext::fittedPoints() const
 {
-    FitMarks marks;
-    if (!fitUsable())
-        return marks;
-    marks.drawn = true;
-    const FitPoints fit = FittedPoints(record);
-    marks.t1 = fit.t1;
-    marks.t2 = fit.t2;
-    marks.logS1 = fit.logS1;
-    marks.logS2 = fit.logS2;
-    return marks;
+    return FittedRangeMarks(record);
 }
 
 void SheetContext::placeSheet(double raise) const

@@ -10,17 +10,6 @@
 
 namespace aquivo {
 
-// The points of the fitted range, for the results block; single precision,
-// as the fit holds them, so t1 and t2 round as everywhere else.
-struct FitMarks
-{
-    bool drawn = false;
-    float t1 = 0;
-    float t2 = 0;
-    float logS1 = 0;
-    float logS2 = 0;
-};
-
 // Everything a page drawer reads, and the graph scale it recomputes.
 struct SheetContext
 {

@@ -1,5 +1,6 @@
 #include "sheetgraphscale.h"
 
+#include "core/analysis.h"
 #include "core/numberformat.h"
 #include "core/testrecord.h"
 
@@ -27,29 +28,39 @@ double power10(int k)
     return std::pow(10.0, k);
 }
 
-struct LogAxisEnd
+// The next 5 x 10^k or 10^k above s.
+double topFrom(double s)
 {
-    double value;
-    bool fiveTimes; // 5 x 10^k rather than a power of ten
+    const int k = decade(s);
+    const double fraction = Log10(s) - k;
+    return fraction < double(Log10Of5f()) ? 5 * power10(k) : power10(k + 1);
+}
+
+// The last 5 x 10^k or 10^k at or below s (5 x 10^k itself gives 10^k).
+double bottomFrom(double s)
+{
+    const int k = decade(s);
+    const double fraction = Log10(s) - k;
+    return fraction > double(Log10Of5f()) ? 5 * power10(k) : power10(k);
+}
+
+// The smallest and largest positive s met.
+struct SRange
+{
+    double min = 0;
+    double max = 0;
+
+    bool found() const { return max > 0; }
+    void take(double s)
+    {
+        if (!positive(s))
+            return;
+        if (!found() || s < min)
+            min = s;
+        if (s > max)
+            max = s;
+    }
 };
-
-LogAxisEnd topFrom(double s)
-{
-    const int k = decade(s);
-    const double fraction = Log10(s) - k;
-    if (fraction < double(Log10Of5f()))
-        return {5 * power10(k), true};
-    return {power10(k + 1), false};
-}
-
-LogAxisEnd bottomFrom(double s)
-{
-    const int k = decade(s);
-    const double fraction = Log10(s) - k;
-    if (fraction > double(Log10Of5f()))
-        return {5 * power10(k), true};
-    return {power10(k), false};
-}
 
 bool finiteFloat(double v)
 {
@@ -132,6 +143,18 @@ void scaleLevelAxis(const TestRecord &r, int n, SheetGraphScale &scale)
 
 } // namespace
 
+FitMarks FittedRangeMarks(const TestRecord &r)
+{
+    const int n = r.readingRows();
+    const int first = r.CalcPoint[0];
+    const int last = r.CalcPoint[1];
+    if (n <= 1 || first < 1 || first > n || last < 1 || last > n || r.GradientText.isEmpty()
+        || !std::isfinite(r.Intercept) || !std::isfinite(r.Slope))
+        return {};
+    const FitPoints p = FittedPoints(r);
+    return {true, p.t1, p.t2, p.logS1, p.logS2};
+}
+
 void ResetSheetGraphScale(SheetGraphScale &scale)
 {
     const std::int16_t last = scale.lastLogIndex;
@@ -185,29 +208,41 @@ void ScaleSheetGraphs(const TestRecord &r, SheetGraphScale &scale)
     if (s(last) <= 0 && last > 1)
         --last;
 
-    const double s1 = s(1);
-    const double sLast = s(last);
-    scale.sTop = defaults.sTop;
-    scale.sBottom = defaults.sBottom;
-    if (positive(s1) && positive(sLast)) {
-        const LogAxisEnd top = topFrom(s1);
-        const LogAxisEnd bottom = bottomFrom(sLast);
-        double topValue = top.value;
-        if (float(bottom.value) == float(top.value))
-            topValue *= bottom.fiveTimes ? 2 : 5;
-        if (finiteFloat(topValue) && finiteFloat(bottom.value)) {
-            scale.sTop = float(topValue);
-            scale.sBottom = float(bottom.value);
-        }
+    // The s axis holds every reading up to the last shown and the fitted
+    // range, whether s falls or rises: it runs from the smallest to the
+    // largest s, which for a falling record are the last shown and the
+    // first reading. An s of 0 has no place on a log axis and is passed by.
+    SRange range;
+    for (int i = 1; i <= last; ++i)
+        range.take(s(i));
+    if (const FitMarks marks = FittedRangeMarks(r); marks.fitted) {
+        range.take(std::pow(10.0, marks.logS1));
+        range.take(std::pow(10.0, marks.logS2));
     }
+    scale.sBottom = defaults.sBottom;
+    if (range.found() && finiteFloat(bottomFrom(range.min)))
+        scale.sBottom = float(bottomFrom(range.min));
 
     setTimeAxis(t(last), scale.logTimeMax, scale.logTimeDivisions, defaults.logTimeMax, defaults.logTimeDivisions);
 
-    // Later readings join while they stay inside the axes.
+    // Later readings join while they stay inside the time axis and above
+    // the bottom; a rising record may take them past the first top.
     for (int i = last + 1; i <= n; ++i) {
         if (float(t(i)) > scale.logTimeMax || float(s(i)) < scale.sBottom)
             break;
         last = i;
+        range.take(s(i));
+    }
+
+    // The top lies at or above the largest s and the bottom at or below
+    // the smallest, so the axis never turns upside down.
+    scale.sTop = defaults.sTop;
+    if (range.found()) {
+        const double top = topFrom(range.max);
+        if (finiteFloat(top) && float(top) > scale.sBottom)
+            scale.sTop = float(top);
+        else
+            scale.sBottom = defaults.sBottom;
     }
     scale.lastLogIndex = std::int16_t(last);
 

@@ -22,6 +22,21 @@ struct SheetGraphScale
     float levelDivisions = 2;
 };
 
+// The fitted range's end points on the fitted line; single precision, as
+// the fit holds them, so t1 and t2 round as everywhere else.
+struct FitMarks
+{
+    bool fitted = false; // a line was fitted over readings the record holds
+    float t1 = 0;
+    float t2 = 0;
+    float logS1 = 0;
+    float logS2 = 0;
+};
+
+// The results blocks and the graphs' construction lines print them, and
+// the s axis makes room for them.
+FitMarks FittedRangeMarks(const TestRecord &record);
+
 // Puts the data sheet command's defaults back (lastLogIndex is kept).
 void ResetSheetGraphScale(SheetGraphScale &scale);
 

@@ -126,9 +126,11 @@ void readingRows(const SheetContext &c)
     }
 }
 
-void results(const SheetContext &c, const FitMarks &marks)
+// Printed whenever a line was fitted, also when the graph cannot show it.
+void results(const SheetContext &c)
 {
-    if (!marks.drawn)
+    const FitMarks marks = c.fittedPoints();
+    if (!marks.fitted)
         return;
     const double p = c.layout.rowPitch;
     const double y10 = c.Y(10);
@@ -168,8 +170,8 @@ void DrawSheetJgs2003(const SheetContext &c)
     c.font(fonts::mincho(), 9);
     c.printAt(QStringLiteral("特記事項"), c.X(0) + 1, c.Y(11) + 0.5);
 
-    const FitMarks marks = DrawSheetGraphs(c, Jgs2003GraphStyle());
-    results(c, marks);
+    DrawSheetGraphs(c, Jgs2003GraphStyle());
+    results(c);
     gradientFormula(c);
     DrawJgs2003Figure(c, c.X(0) + 15, c.Y(11) + 5);
 }
