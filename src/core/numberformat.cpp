@@ -357,6 +357,24 @@ double Log10(double x)
     return std::log(x) / double(Ln10f());
 }
 
+QString LinearLabelFormat(double a, double b)
+{
+    constexpr int most = 8;
+    int decimals = 0;
+    for (const double v : {a, b}) {
+        if (!std::isfinite(v))
+            continue;
+        // Axis values come from floats: a few units in the seventh digit
+        // are noise, not a further decimal.
+        double scaled = std::fabs(v) * std::pow(10.0, decimals);
+        while (decimals < most && std::fabs(scaled - std::round(scaled)) > 1e-6 * scaled) {
+            ++decimals;
+            scaled *= 10;
+        }
+    }
+    return FormatPattern(decimals);
+}
+
 QString AxisLabelFormat(double v)
 {
     if (!(v > 0) || v >= 1)

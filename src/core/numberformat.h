@@ -43,6 +43,12 @@ double Log10(double x);
 float Ln10f();
 float Log10Of5f();
 
+// Pattern for the labels of a linear axis: the fewest decimals (at most 8)
+// that show a and b exactly, a being the step or a labelled end. So labels
+// a step apart read apart: a step of 0.001 gives "0.000", 0.25 "0.00", 2.5
+// "0.0", 20 "0".
+QString LinearLabelFormat(double a, double b = 0);
+
 // Pattern for a label v (a power of ten or five times one) on a log axis.
 QString AxisLabelFormat(double v);
 

@@ -160,6 +160,25 @@ QString fittedT1(float t, const char16_t *pattern = u"0.0")
     return FormatValue(FittedPoints(r).t1, pattern);
 }
 
+// The labels of a linear axis from top to bottom, every step labelled, in
+// the format the step needs.
+QString stepLabels(float top, float bottom, int divisions)
+{
+    const double span = double(top) - double(bottom);
+    const QString format = LinearLabelFormat(span / divisions);
+    QStringList labels;
+    for (int j = 0; j <= divisions; ++j)
+        labels << FormatValue(top - span * j / divisions, format);
+    return labels.join(QLatin1Char(' '));
+}
+
+// An axis labelled only at its two ends and at 0.
+QString endLabels(float top, float bottom)
+{
+    const QString format = LinearLabelFormat(top, bottom);
+    return FormatValue(top, format) + QLatin1Char(' ') + FormatValue(bottom, format);
+}
+
 // How a number is read, split and rounded, wherever it is: each row is one
 // rule with the case that shows it, the text the program makes and the text
 // it must be.
@@ -197,6 +216,20 @@ TEST(NumberRules, OneRuleEverywhere)
         {"float 0.45 with one decimal", [] { return FormatValue(0.45f, u"0.0"); }, "0.5"},
         {"t1 at 0.45 s", [] { return fittedT1(0.45f); }, "0.5"},
         {"t1 at 2.675 s with two decimals", [] { return fittedT1(2.675f, u"0.00"); }, "2.68"},
+        // Linear axis labels take the decimals their step or ends need.
+        {"levels 0 .. 0.005 m in 5 steps", [] { return stepLabels(0.005f, 0, 5); },
+         "0.005 0.004 0.003 0.002 0.001 0.000"},
+        {"levels 0 .. 2.5 m in 5 steps", [] { return stepLabels(2.5f, 0, 5); }, "2.5 2.0 1.5 1.0 0.5 0.0"},
+        {"levels -10 .. 0 m in 5 steps", [] { return stepLabels(0, -10, 5); }, "0 -2 -4 -6 -8 -10"},
+        {"times 0 .. 0.25 s in 5 steps", [] { return stepLabels(0.25f, 0, 5); },
+         "0.25 0.20 0.15 0.10 0.05 0.00"},
+        {"times 0 .. 2 s in 4 steps", [] { return stepLabels(2, 0, 4); }, "2.0 1.5 1.0 0.5 0.0"},
+        {"times 0 .. 800 s in 4 steps", [] { return stepLabels(800, 0, 4); }, "800 600 400 200 0"},
+        {"level ends of ±0.25 m", [] { return endLabels(0.25f, -0.25f); }, "0.25 -0.25"},
+        {"level ends of 0.2 and -0.05 m", [] { return endLabels(0.2f, -0.05f); }, "0.20 -0.05"},
+        {"level ends of ±2.5 m", [] { return endLabels(2.5f, -2.5f); }, "2.5 -2.5"},
+        {"level ends of 1e-9 m: no more decimals than the table", [] { return endLabels(1e-9f, 0); },
+         "0.00000000 0.00000000"},
     };
     for (const auto &c : rules)
         EXPECT_EQ(c.produce().toStdString(), c.expected) << c.rule;

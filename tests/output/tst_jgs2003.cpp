@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <algorithm>
 #include <set>
@@ -388,20 +389,136 @@ TEST(Jgs2003Sheet, NonSteadyFigureAndFormula)
     EXPECT_NEAR(square->top, factor->top, kTol);
 }
 
-TEST(Jgs2003Sheet, TextsTooWideShrinkToTheirFloor)
+TEST(Jgs2003Sheet, TypedTextsShrinkAndAreCutAtTheirCell)
 {
+    // Every typed text and long number too wide for its cell: each must
+    // end up inside it, smaller, and cut with "…" when 5 pt is still too
+    // wide. The fixed labels only shrink, down to 3 pt.
     TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
     r.SurveyName = QString(60, QChar(0x5EFA));
+    r.SiteNo = QString(50, QChar(0x5730));
+    r.TestDate = QStringLiteral("2010年6月1日（火）午前10時30分から午後3時まで");
+    r.Tester = QStringLiteral("株式会社ボーリング調査 技術部 山田太郎・鈴木花子");
+    r.Weather = QString(40, QChar(0x6674));
+    r.Geology = QStringLiteral("凝灰質砂岩・泥岩互層、亀裂多し");
+    r.ElapsedTime[8] = 1.5e9f;   // "1500000000.00": smaller
+    r.ElapsedTime[9] = 1e15f;    // 19 characters: cut even at 5 pt
+    ComputeDifferences(r);
+    FitStraightLine(r);
     SheetLayout layout = LayoutSheet(r, StyleJgs2003);
     layout.texts.set(1, 4, QString(30, QChar(0x9577)));
     const auto d = draw(r, 1, {}, &layout);
-    const auto *survey = d->target.find(r.SurveyName);
-    ASSERT_NE(survey, nullptr);
-    EXPECT_EQ(survey->points, 5);
-    EXPECT_NEAR(survey->centreX(), 63.5, kTol);
-    const auto *label = d->target.find(QString(30, QChar(0x9577)));
+    const RecordingTarget &t = d->target;
+
+    auto startingWith = [&](const QString &text) -> const RecordingTarget::Text * {
+        for (const auto &x : t.texts) {
+            if (x.text.startsWith(text.left(3)))
+                return &x;
+        }
+        return nullptr;
+    };
+    struct Cell
+    {
+        QString text;
+        double left, right, cy;
+        bool cut;
+    };
+    const double q = 4.5;
+    const Cell cells[] = {
+        {r.SurveyName, 20, 107, 15, true},
+        {r.TestDate, 129, 178, 15, false},
+        {r.SiteNo, 33, 107, 25, true},
+        {r.Tester, 129, 178, 25, false},
+        {r.Weather, 144, 178, 30 + 0.5 * q, true},
+        {r.Geology, 65, 99, 30 + 2.5 * q, false},
+    };
+    for (const Cell &c : cells) {
+        const auto *x = startingWith(c.text);
+        ASSERT_NE(x, nullptr) << qPrintable(c.text);
+        EXPECT_GE(x->left, c.left) << qPrintable(x->text);
+        EXPECT_LE(x->right(), c.right) << qPrintable(x->text);
+        EXPECT_NEAR(x->centreY(), c.cy, kTol) << qPrintable(x->text);
+        EXPECT_LT(x->points, 10) << qPrintable(x->text);
+        EXPECT_EQ(x->text.endsWith(QStringLiteral("…")), c.cut) << qPrintable(x->text);
+        EXPECT_EQ(x->text == c.text, !c.cut) << qPrintable(x->text);
+    }
+
+    // Reading times stay right-aligned in their column and on the sheet.
+    const double rowY = 80 + 7 * 4.7;
+    const auto times = column(t, 16, rowY, rowY + 2 * 4.7);
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_EQ(times[0]->text, QStringLiteral("1500000000.00"));
+    EXPECT_LT(times[0]->points, 10);
+    EXPECT_TRUE(times[1]->text.endsWith(QStringLiteral("…"))) << qPrintable(times[1]->text);
+    for (const auto *x : times)
+        EXPECT_GE(x->left, 0.5) << qPrintable(x->text);
+
+    // Time labels under both graphs: apart from each other and on the sheet.
+    for (double top : {121.0 + 1, 204.0 + 1}) {
+        std::vector<const RecordingTarget::Text *> labels;
+        for (const auto &x : t.texts) {
+            if (std::fabs(x.top - top) < kTol)
+                labels.push_back(&x);
+        }
+        ASSERT_GE(labels.size(), 5u) << top; // 4 or 5 intervals
+        for (std::size_t i = 1; i < labels.size(); ++i)
+            EXPECT_LT(labels[i - 1]->right(), labels[i]->left) << qPrintable(labels[i]->text);
+        EXPECT_LE(labels.back()->right(), 178 + kTol) << qPrintable(labels.back()->text);
+    }
+
+    const auto *label = t.find(QString(30, QChar(0x9577)));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->points, 3);
+}
+
+TEST(Jgs2003Sheet, LevelLabelsReadApart)
+{
+    struct Case
+    {
+        std::vector<std::pair<float, float>> readings;
+        QStringList labels; // from the top of the h ~ t graph down
+    };
+    const Case cases[] = {
+        {{{0, 0.0045f}, {10, 0.003f}, {20, 0.002f}}, {"0.005", "0.004", "0.003", "0.002", "0.001", "0.000"}},
+        {{{0, -0.1f}, {10, 0.15f}, {20, 0.05f}}, {"0.25", "0", "-0.25"}},   // balanced: ends and zero
+        {{{0, 12.3f}, {10, 15.8f}}, {"20", "10", "0"}},
+    };
+    for (const Case &c : cases) {
+        const auto d = draw(Typed(MethodJft, c.readings));
+        std::vector<const RecordingTarget::Text *> labels;
+        for (const auto &x : d->target.texts) {
+            if (std::fabs(x.right() - 77) < kTol && x.centreY() >= 71 - kTol && x.centreY() <= 121 + kTol)
+                labels.push_back(&x);
+        }
+        std::sort(labels.begin(), labels.end(), [](auto *a, auto *b) { return a->centreY() < b->centreY(); });
+        QStringList texts;
+        for (const auto *x : labels)
+            texts << x->text;
+        EXPECT_EQ(texts, c.labels);
+    }
+}
+
+TEST(Jgs2003Sheet, ValueLabelsKeepClearOfTheAxisTitles)
+{
+    // Levels of a few millimetres and differences of a few hundredths of a
+    // millimetre give long labels beside both graphs: they must end left
+    // of the box and start right of the vertical title's widest character.
+    const TestRecord r = Typed(MethodJft, {{0, 0.0045f}, {10, 0.003f}, {20, 0.001f}, {30, 0.00004f},
+                                           {40, 0.000021f}});
+    const auto d = draw(r);
+    const RecordingTarget &t = d->target;
+    // Title characters centred at X5 - 12 = 66 at 9 pt; the unit "(ｍ)" is
+    // the widest: two ems.
+    const double titleRight = 66 + RecordingTarget::emMm(9);
+    int labels = 0;
+    for (const auto &x : t.texts) {
+        if (std::fabs(x.right() - 77) > kTol)
+            continue;
+        ++labels;
+        EXPECT_GT(x.left, titleRight) << qPrintable(x.text);
+    }
+    EXPECT_GE(labels, 8);
+    EXPECT_NE(t.find(QStringLiteral("0.005")), nullptr);
 }
 
 TEST(Jgs2003Sheet, ConstructionLabelsLongOrShort)

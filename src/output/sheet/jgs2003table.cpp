@@ -7,8 +7,9 @@ namespace {
 // One half of a conditions row: label, unit and value in cells column ..
 // column + 2, the value between unitRight and right. A free-text value
 // (weather, geology) may be longer than its cell; it is set smaller rather
-// than run over the frame. Values need two readings, except a printed
-// choice, which is set like the labels.
+// than run over the frame, and cut at the frame when even 5 pt is too
+// wide. Values need two readings, except a printed choice, which is set
+// like the labels.
 void conditionHalf(const SheetContext &c, int row, int column, double left, double unitRight, double right,
                    bool choice, double yc)
 {
@@ -20,11 +21,9 @@ void conditionHalf(const SheetContext &c, int row, int column, double left, doub
     if (c.readingCount() <= 1 && !choice)
         return;
     const QString &value = c.cell(column + 2, row);
-    if (choice)
-        c.autoFit(fonts::mincho(), value, 9, 5, 0.5, right - unitRight - 1);
-    else
-        c.autoFit(fonts::pGothic(), value, 10, 5, 0.5, right - unitRight - 1);
-    c.printCentred(value, (unitRight + right) / 2, yc);
+    const QString shown = choice ? c.fitOrCut(fonts::mincho(), value, 9, 5, 0.5, right - unitRight - 1)
+                                 : c.fitOrCut(fonts::pGothic(), value, 10, 5, 0.5, right - unitRight - 1);
+    c.printCentred(shown, (unitRight + right) / 2, yc);
 }
 
 void conditions(const SheetContext &c)

@@ -62,11 +62,6 @@ void gridLine(const SheetContext &c, const std::vector<Box> &clearOf, double x1,
     piece(from, to);
 }
 
-QString stepFormat(double step)
-{
-    return step < 1 ? QStringLiteral("0.0") : QStringLiteral("0");
-}
-
 int wholeDivisions(float divisions)
 {
     return std::max(1, int(std::lround(divisions)));
@@ -84,18 +79,22 @@ void verticalGrid(const SheetContext &c, const Box &box, const std::vector<Box> 
     c.target.setDrawStyle(StyleSolid);
 }
 
-// Both time axes get one decimal when their step is below 1 s: with "0"
-// a short test's h ~ t axis would read 0, 1, 1, 2, 2 for 0 .. 2 s.
+// Both time axes take the decimals their step needs: with "0" a short
+// test's h ~ t axis would read 0, 1, 1, 2, 2 for 0 .. 2 s.
 void timeLabels(const SheetContext &c, const Box &box, double tMax, float divisions, double titleGap)
 {
     const int n = wholeDivisions(divisions);
-    const QString format = stepFormat(tMax / divisions);
-    c.font(fonts::pGothic(), 9);
-    // A label under a graph that ends at the sheet's edge stops at the edge.
+    const QString format = LinearLabelFormat(tMax / divisions);
+    // A label under a graph that ends at the sheet's edge stops at the
+    // edge. A long time shrinks every label alike so that even the last,
+    // pushed left, keeps clear of its neighbour: two thirds of a step each.
     const double edge = c.X(10);
+    const double spacing = (box.right - box.left) / n;
+    const double width = (spacing - 1) * 2 / 3;
+    const double size = c.autoFit(fonts::pGothic(), FormatValue(tMax, format), 9, 5, 0.5, width);
     for (int j = 0; j <= n; ++j) {
-        const QString label = FormatValue(tMax * j / n, format);
-        const double x = box.left + (box.right - box.left) * j / n;
+        const QString label = c.fitOrCut(fonts::pGothic(), FormatValue(tMax * j / n, format), size, 5, 0.5, width);
+        const double x = box.left + spacing * j;
         const double w = c.target.textWidth(label);
         c.printAt(label, std::min(x - w / 2, edge - w), box.bottom + 1);
     }
@@ -116,6 +115,23 @@ void verticalTitle(const SheetContext &c, const Box &box, double xt, const QStri
         c.printCentred(ch, xt, box.top + height * j / (n + 2));
     }
     c.printCentred(unit, xt, box.top + height * (n + 1) / (n + 2));
+}
+
+// The room left of a graph for its value labels: from the right edge of
+// the vertical title, centred at xt, to 1 mm before the box.
+double valueLabelWidth(const SheetContext &c, const Box &box, double xt, const QString &title, const QString &unit)
+{
+    c.font(fonts::mincho(), 9);
+    double half = c.target.textWidth(unit) / 2;
+    for (const char32_t code : title.toUcs4())
+        half = std::max(half, c.target.textWidth(QString::fromUcs4(&code, 1)) / 2);
+    return box.left - 1 - (xt + half) - 0.5;
+}
+
+// A value label right-aligned 1 mm left of the box, shrunk or cut to width.
+void valueLabel(const SheetContext &c, const Box &box, const QString &text, double y, double width)
+{
+    c.printRightCentredV(c.fitOrCut(fonts::pGothic(), text, 9, 5, 0.5, width), box.left - 1, y);
 }
 
 void marksAndLines(const SheetContext &c, const Box &box, const QString &markFont, int last,
@@ -153,23 +169,28 @@ void levelGraph(const SheetContext &c, const SheetGraphStyle &style, const std::
     verticalGrid(c, box, clearOf, style.levelGridEdgesOnly);
 
     timeLabels(c, box, sc.levelTimeMax, sc.levelTimeDivisions, style.timeTitleGap);
-    verticalTitle(c, box, box.left - style.titleOffset, c.cell(style.levelTitleColumn, style.levelTitleRow),
-                  c.cell(style.levelTitleColumn + 1, style.levelTitleRow));
+    const double xt = box.left - style.titleOffset;
+    const QString &title = c.cell(style.levelTitleColumn, style.levelTitleRow);
+    const QString &unitText = c.cell(style.levelTitleColumn + 1, style.levelTitleRow);
+    verticalTitle(c, box, xt, title, unitText);
+    const double labelWidth = valueLabelWidth(c, box, xt, title, unitText);
 
     const double span = double(sc.levelMax) - double(sc.levelMin);
     const double unit = std::pow(10.0, style.labelExponent);
-    c.font(fonts::pGothic(), 9);
-    const QString format = stepFormat(span * unit / sc.levelDivisions);
+    // As many decimals as the labels need to read apart: 0 .. 0.005 m in
+    // steps of 0.001, or ends of ±0.25 m.
     if (sc.levelMax == 0 || sc.levelMin == 0) {
         const int n = wholeDivisions(sc.levelDivisions);
+        const QString format = LinearLabelFormat(span * unit / n);
         for (int j = 0; j <= n; ++j) {
             const double v = sc.levelMax - span * j / n;
-            c.printRightCentredV(FormatValue(v * unit, format), box.left - 1, box.top + height * j / n);
+            valueLabel(c, box, FormatValue(v * unit, format), box.top + height * j / n, labelWidth);
         }
     } else {
-        c.printRightCentredV(FormatValue(sc.levelMax * unit, format), box.left - 1, box.top);
-        c.printRightCentredV(FormatValue(sc.levelMin * unit, format), box.left - 1, box.bottom);
-        c.printRightCentredV(QStringLiteral("0"), box.left - 1, box.top + height * sc.levelMax / span);
+        const QString format = LinearLabelFormat(sc.levelMax * unit, sc.levelMin * unit);
+        valueLabel(c, box, FormatValue(sc.levelMax * unit, format), box.top, labelWidth);
+        valueLabel(c, box, FormatValue(sc.levelMin * unit, format), box.bottom, labelWidth);
+        valueLabel(c, box, QStringLiteral("0"), box.top + height * sc.levelMax / span, labelWidth);
     }
 
     const int n = c.readingCount();
@@ -300,9 +321,13 @@ FitMarks logGraph(const SheetContext &c, const SheetGraphStyle &style, std::vect
         }
     }
 
+    const double xt = box.left - style.titleOffset;
+    const QString &title = c.cell(style.levelTitleColumn, style.logTitleRow);
+    const QString &unitText = c.cell(style.levelTitleColumn + 1, style.logTitleRow);
+    const double labelWidth = valueLabelWidth(c, box, xt, title, unitText);
+
     // Decade lines and labels; the tolerance keeps a float end of the
     // axis (0.1f is a little above 0.1) from losing its own line.
-    c.font(fonts::pGothic(), 9);
     if (axisOk) {
         const int kLo = int(std::lround(lb));
         const int kHi = int(std::lround(lt));
@@ -313,8 +338,8 @@ FitMarks logGraph(const SheetContext &c, const SheetGraphStyle &style, std::vect
             const double decadeValue = std::pow(10.0, k);
             // The label's own power of ten, so 0.01 m reads "1" cm, not "1.0".
             const double labelDecade = std::pow(10.0, k + style.labelExponent);
-            c.printRightCentredV(FormatValue(labelDecade, AxisLabelFormat(labelDecade)), box.left - 1,
-                                 yOfLog(Log10(decadeValue)));
+            valueLabel(c, box, FormatValue(labelDecade, AxisLabelFormat(labelDecade)), yOfLog(Log10(decadeValue)),
+                       labelWidth);
             for (int m = 1; m <= 9; ++m) {
                 const double v = m * decadeValue;
                 const double label = m * labelDecade;
@@ -328,7 +353,7 @@ FitMarks logGraph(const SheetContext &c, const SheetGraphStyle &style, std::vect
                 c.pen(1, m == 1 ? StyleSolid : StyleDotted);
                 gridLine(c, clearOf, box.left, y, box.right, y);
                 if (m == 5)
-                    c.printRightCentredV(FormatValue(label, AxisLabelFormat(label)), box.left - 1, y);
+                    valueLabel(c, box, FormatValue(label, AxisLabelFormat(label)), y, labelWidth);
             }
         }
     }
@@ -337,8 +362,7 @@ FitMarks logGraph(const SheetContext &c, const SheetGraphStyle &style, std::vect
     verticalGrid(c, box, clearOf);
 
     timeLabels(c, box, sc.logTimeMax, sc.logTimeDivisions, style.timeTitleGap);
-    verticalTitle(c, box, box.left - style.titleOffset, c.cell(style.levelTitleColumn, style.logTitleRow),
-                  c.cell(style.levelTitleColumn + 1, style.logTitleRow));
+    verticalTitle(c, box, xt, title, unitText);
 
     if (n <= 1 || !axisOk)
         return marks;

@@ -39,6 +39,24 @@ double SheetContext::autoFit(const QString &name, const QString &text, double fr
     return FitFontSize(target, text, from, to, step, width, widthMayEqual, page.fontScale);
 }
 
+QString SheetContext::fitOrCut(const QString &name, const QString &text, double from, double to, double step,
+                               double width) const
+{
+    autoFit(name, text, from, to, step, width);
+    if (target.textWidth(text) < width)
+        return text;
+    const QString ellipsis = QStringLiteral("…");
+    for (qsizetype n = text.size() - 1; n > 0; --n) {
+        // Never between the halves of a surrogate pair.
+        if (text.at(n - 1).isHighSurrogate())
+            continue;
+        const QString cut = text.left(n) + ellipsis;
+        if (target.textWidth(cut) < width)
+            return cut;
+    }
+    return ellipsis;
+}
+
 void SheetContext::pen(int width, int style, int color) const
 {
     target.setDrawWidth(width);

@@ -44,6 +44,11 @@ struct SheetContext
     // width wide); to when none is.
     double autoFit(const QString &name, const QString &text, double from, double to, double step, double width,
                    bool widthMayEqual = false) const;
+    // As autoFit; a text still too wide at the smallest size is cut where
+    // it reaches the width and ends with "…". Returns the text to print in
+    // the font it leaves set.
+    QString fitOrCut(const QString &name, const QString &text, double from, double to, double step,
+                     double width) const;
     void pen(int width, int style = StyleSolid, int color = 0) const;
 
     // Placement of a text by its measured extent in the current font.

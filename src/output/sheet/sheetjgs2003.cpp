@@ -66,14 +66,18 @@ void header(const SheetContext &c)
     c.font(fonts::pGothic(), 10);
     c.printCentred(c.page.pageLabel, (c.X(8) + c.X(10)) / 2, c.Y(0) + 5);
 
-    c.autoFit(fonts::pGothic(), c.cell(2, 1), 12, 5, 1, x7 + 8 - c.X(1));
-    c.printCentred(c.cell(2, 1), (c.X(1) + x7 + 8) / 2, c.Y(1) + 5);
-    c.font(fonts::pGothic(), 12);
-    c.printCentred(c.cell(4, 1), (x7 + 30 + c.X(10)) / 2, c.Y(1) + 5);
-    c.autoFit(fonts::pGothic(), c.cell(2, 2), 12, 5, 1, x7 + 8 - c.X(2));
-    c.printCentred(c.cell(2, 2), (c.X(2) + x7 + 8) / 2, c.Y(2) + 5);
-    c.font(fonts::pGothic(), 12);
-    c.printCentred(c.cell(4, 2), (x7 + 30 + c.X(10)) / 2, c.Y(2) + 5);
+    // Typed texts shrink to their cell, and one still too wide at 5 pt is
+    // cut at its edge: nothing runs over a label or off the sheet.
+    const double valueLeft = x7 + 30;
+    const double valueWidth = c.X(10) - valueLeft - 2;
+    const QString survey = c.fitOrCut(fonts::pGothic(), c.cell(2, 1), 12, 5, 1, x7 + 8 - c.X(1));
+    c.printCentred(survey, (c.X(1) + x7 + 8) / 2, c.Y(1) + 5);
+    const QString date = c.fitOrCut(fonts::pGothic(), c.cell(4, 1), 12, 5, 1, valueWidth);
+    c.printCentred(date, (valueLeft + c.X(10)) / 2, c.Y(1) + 5);
+    const QString site = c.fitOrCut(fonts::pGothic(), c.cell(2, 2), 12, 5, 1, x7 + 8 - c.X(2));
+    c.printCentred(site, (c.X(2) + x7 + 8) / 2, c.Y(2) + 5);
+    const QString tester = c.fitOrCut(fonts::pGothic(), c.cell(4, 2), 12, 5, 1, valueWidth);
+    c.printCentred(tester, (valueLeft + c.X(10)) / 2, c.Y(2) + 5);
 }
 
 void readingHeadings(const SheetContext &c)
@@ -117,12 +121,17 @@ void readingRows(const SheetContext &c)
     // The split was made at the load; readings removed since are not read.
     const int last = std::min(c.layout.lastReading(c.page.currentPage), n);
     const double p = c.layout.rowPitch;
-    c.font(fonts::pGothic(), 10);
+    // Each value right-aligned 4 mm inside its column; a long one (a time
+    // of 10000 s and more) shrinks rather than cross the column's left edge.
+    auto value = [&](const QString &text, int left, int right, double y) {
+        const double width = c.X(right) - 4 - c.X(left) - 1;
+        c.printRightCentredV(c.fitOrCut(fonts::pGothic(), text, 10, 5, 0.5, width), c.X(right) - 4, y);
+    };
     for (int i = first; i <= last; ++i) {
         const double y = c.Y(5) + (i - first + 0.5) * p;
-        c.printRightCentredV(FormatValue(r.ElapsedTime[i], u"0.00"), c.X(1) - 4, y);
-        c.printRightCentredV(FormatValue(float(r.RefPointDepth + r.Level[i][0]), u"0.000"), c.X(3) - 4, y);
-        c.printRightCentredV(FormatValue(r.Level[i][1], u"0.000"), c.X(4) - 4, y);
+        value(FormatValue(r.ElapsedTime[i], u"0.00"), 0, 1, y);
+        value(FormatValue(float(r.RefPointDepth + r.Level[i][0]), u"0.000"), 1, 3, y);
+        value(FormatValue(r.Level[i][1], u"0.000"), 3, 4, y);
     }
 }
 
