@@ -1,31 +1,12 @@
 #include "datafolder.h"
 
-#include <QCoreApplication>
+#include "settings.h"
+
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace aquivo {
-
-namespace {
-
-// Permission bits do not tell whether a folder takes new files (read-only
-// media, network shares, ACLs), so try one.
-bool acceptsFiles(const QString &folder)
-{
-    if (folder.isEmpty() || !QDir(folder).exists())
-        return false;
-    const QString probe = QDir(folder).filePath(
-        QStringLiteral(".aquivo-probe-%1").arg(QCoreApplication::applicationPid()));
-    QFile file(probe);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    file.close();
-    file.remove();
-    return true;
-}
-
-} // namespace
 
 QString ResolveDataFolder(const QString &optionValue, const QString &programFolder)
 {
@@ -33,7 +14,7 @@ QString ResolveDataFolder(const QString &optionValue, const QString &programFold
     if (folder.isEmpty())
         folder = qEnvironmentVariable("AQUIVO_DATA_DIR");
     if (folder.isEmpty())
-        folder = acceptsFiles(programFolder)
+        folder = QFileInfo::exists(SettingsFilePath(programFolder))
             ? programFolder
             : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(folder);

@@ -300,13 +300,38 @@ TEST_F(DataFolder, EnvironmentUsedWithoutOption)
     EXPECT_EQ(ResolveDataFolder(QString(), sub("program")), sub("env") + QLatin1Char('/'));
 }
 
-TEST_F(DataFolder, WritableProgramFolderWithoutOptionOrEnvironment)
+TEST_F(DataFolder, ProgramFolderOnlyWhenItHoldsTheSettings)
 {
+    // A build folder without JFTSET.INI would lose the settings with every
+    // clean build: the user's application data folder takes them then. A
+    // portable copy, settings beside the program, keeps its own.
     qunsetenv("AQUIVO_DATA_DIR");
-    ASSERT_TRUE(QDir().mkpath(sub("program")));
-    EXPECT_EQ(ResolveDataFolder(QString(), sub("program")), sub("program") + QLatin1Char('/'));
-    // The probe file is gone.
-    EXPECT_TRUE(QDir(sub("program")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    const QByteArray hadXdg = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", sub("xdg").toLocal8Bit());
+    struct Case
+    {
+        bool settingsBesideProgram;
+        bool inProgramFolder;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        ASSERT_TRUE(QDir().mkpath(sub("program")));
+        QFile::remove(sub("program/JFTSET.INI"));
+        if (c.settingsBesideProgram) {
+            QFile ini(sub("program/JFTSET.INI"));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        }
+        const QString folder = ResolveDataFolder(QString(), sub("program"));
+        if (c.inProgramFolder) {
+            EXPECT_EQ(folder, sub("program") + QLatin1Char('/'));
+        } else {
+            EXPECT_TRUE(folder.startsWith(sub("xdg") + QLatin1Char('/'))) << qPrintable(folder);
+            EXPECT_TRUE(QFileInfo(folder).isDir());
+        }
+    }
+    if (hadXdg.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", hadXdg);
 }
 
 } // namespace
