@@ -42,9 +42,9 @@ QString runFileDialog(QWidget *parent, const Prompter::FileRequest &r, QFileDial
 
 } // namespace
 
-void Prompter::fileError(QWidget *parent, const QString &path, const QString &reason)
+void Prompter::fileError(QWidget *parent, const QString &path, const QString &reason, Icon icon)
 {
-    message(parent, reason, QDir::toNativeSeparators(path), Icon::Critical);
+    message(parent, reason, reason + QLatin1Char('\n') + QDir::toNativeSeparators(path), icon);
 }
 
 void Prompter::unmappable(QWidget *parent, const QString &title, const QString &path, const QString &characters)

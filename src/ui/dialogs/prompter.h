@@ -36,9 +36,10 @@ public:
     virtual QString openFile(QWidget *parent, const FileRequest &request) = 0;
     virtual QString saveFile(QWidget *parent, const FileRequest &request) = 0;
 
-    // A file that could not be read or written: the reason as the title and
-    // the path as the text.
-    void fileError(QWidget *parent, const QString &path, const QString &reason);
+    // A file that could not be read or written: the reason as the title,
+    // and, since a title bar cuts a long one off, the whole reason again in
+    // the text above the path.
+    void fileError(QWidget *parent, const QString &path, const QString &reason, Icon icon = Icon::Critical);
     // Tells which file had which characters saved as "?" since Shift_JIS
     // lacks them; nothing when there are none.
     void unmappable(QWidget *parent, const QString &title, const QString &path, const QString &characters);

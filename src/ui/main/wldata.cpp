@@ -522,6 +522,12 @@ QWidget *WLdata::buildRightColumn()
     LabelY2->setObjectName(QStringLiteral("LabelY2"));
     LabelY1->setObjectName(QStringLiteral("LabelY1"));
     LabelX2->setObjectName(QStringLiteral("LabelX2"));
+    // A scale label never changes the layout: a huge typed time would
+    // otherwise widen the window. Room for "0.0005"; anything longer is cut.
+    for (QLabel *scaleLabel : {LabelY2, LabelY1, LabelX2}) {
+        scaleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        scaleLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0.0005")));
+    }
     auto *label19 = label(QStringLiteral("0"));
     auto *yLabels = new QVBoxLayout;
     yLabels->setContentsMargins(0, 0, 0, 0);
@@ -619,10 +625,11 @@ void WLdata::startUp()
 
 void WLdata::showCentred()
 {
-    // 11085 × 8760 twips on a standard screen, or what the fields need.
+    // 11085 × 8760 twips on a standard screen, or what the fields need;
+    // fixed, as the controls do not grow with the window.
     const qreal pixelsPerTwip = logicalDpiX() / 1440.0;
     const QSize nominal(qRound(11085 * pixelsPerTwip), qRound(8760 * pixelsPerTwip));
-    resize(nominal.expandedTo(sizeHint()));
+    setFixedSize(nominal.expandedTo(sizeHint()));
     if (const QScreen *s = screen()) {
         QRect frame(QPoint(), size());
         frame.moveCenter(s->availableGeometry().center());
@@ -734,7 +741,7 @@ void WLdata::loadFile(const QString &path)
     m_record.OpenPath = path;
     const TestFileResult result = ReadTestFile(m_record, path);
     if (!result.ok) {
-        m_prompter->message(this, result.error, QDir::toNativeSeparators(path), Prompter::Icon::Information);
+        m_prompter->fileError(this, path, result.error, Prompter::Icon::Information);
         // What was read is shown, but an overwrite would lose the rest of
         // the file: the first save asks for a name.
         m_record.DocumentTitle = path;
@@ -800,7 +807,7 @@ bool WLdata::writeTestFile(const QString &path)
 {
     const TestFileResult result = WriteTestFile(m_record, path);
     if (!result.ok) {
-        m_prompter->message(this, result.error, QDir::toNativeSeparators(path), Prompter::Icon::Information);
+        m_prompter->fileError(this, path, result.error, Prompter::Icon::Information);
         return false;
     }
     m_prompter->unmappable(this, QStringLiteral("保存"), path, result.unmappable);
@@ -871,7 +878,7 @@ void WLdata::writeSettingsOnExit(bool asked)
 void WLdata::reportExitWrite(const SettingsResult &result, const QString &path)
 {
     if (!result.ok)
-        m_prompter->message(this, result.error, QDir::toNativeSeparators(path), Prompter::Icon::Information);
+        m_prompter->fileError(this, path, result.error, Prompter::Icon::Information);
     else
         m_prompter->unmappable(this, QStringLiteral("プログラムの終了"), path, result.unmappable);
 }

@@ -302,7 +302,7 @@ TEST_F(FrmBorExchangeTest, FileErrorsAreReportedWithThePath)
     }
     auto w = open();
     ASSERT_EQ(prompter.said.size(), 1);
-    EXPECT_EQ(prompter.said[0].text, iniPath());
+    EXPECT_EQ(prompter.said[0].text, prompter.said[0].title + QLatin1Char('\n') + iniPath());
     EXPECT_EQ(w->codeBox(0)->currentText(), QStringLiteral("02 地形図読み取り"));
 
     // A document that cannot be written.
@@ -310,7 +310,7 @@ TEST_F(FrmBorExchangeTest, FileErrorsAreReportedWithThePath)
     prompter.savePaths.push_back(bad);
     QTest::mouseClick(w->createButton(), Qt::LeftButton);
     ASSERT_EQ(prompter.said.size(), 2);
-    EXPECT_EQ(prompter.said[1].text, bad);
+    EXPECT_EQ(prompter.said[1].text, prompter.said[1].title + QLatin1Char('\n') + bad);
     EXPECT_FALSE(prompter.said[1].title.isEmpty());
 
     // Settings that cannot be saved keep the window open.

@@ -117,13 +117,13 @@ TEST_F(IchiranHyoTest, UnreadableOrUnwritableSetupFileIsReported)
     auto w = open();
     QApplication::processEvents();
     ASSERT_EQ(prompter.said.size(), 1);
-    EXPECT_EQ(prompter.said[0].text, QDir::toNativeSeparators(setupFile()));
+    EXPECT_EQ(prompter.said[0].text, prompter.said[0].title + QLatin1Char('\n') + QDir::toNativeSeparators(setupFile()));
     EXPECT_EQ(w->stemField(1)->text(), QStringLiteral("held")); // what the run held
 
     type(w->stemField(0), QStringLiteral("BH"));
     w->close();
     ASSERT_EQ(prompter.said.size(), 2);
-    EXPECT_EQ(prompter.said[1].text, QDir::toNativeSeparators(setupFile()));
+    EXPECT_EQ(prompter.said[1].text, prompter.said[1].title + QLatin1Char('\n') + QDir::toNativeSeparators(setupFile()));
     EXPECT_EQ(prompter.said[1].icon, Prompter::Icon::Critical);
     EXPECT_EQ(setup.groups[0].stem, QStringLiteral("BH")); // kept in memory for the run
 }

@@ -342,6 +342,20 @@ TEST_F(WLdataTest, EnterInTheLastRowOpensTheSixteenthReading)
     EXPECT_EQ(w->rowNumberBox(0)->text(), QStringLiteral("2"));
 }
 
+TEST_F(WLdataTest, AHugeTimeNeverWidensTheWindow)
+{
+    auto w = openWorked();
+    w->showCentred();
+    QApplication::processEvents();
+    const QSize before = w->size();
+    enter(w->timeBox(8), QStringLiteral("1e30"));
+    QApplication::processEvents();
+    ASSERT_FLOAT_EQ(w->record().ElapsedTime[9], 1e30f);
+    EXPECT_GT(w->findChild<QLabel *>(QStringLiteral("LabelX2"))->text().size(), 30);
+    EXPECT_EQ(w->size(), before);
+    EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "the window keeps the size it opened with";
+}
+
 TEST_F(WLdataTest, ReadingRowsStoreWhenLeftAndShowFallingTimesEmpty)
 {
     auto w = openWorked();
@@ -552,7 +566,7 @@ TEST_F(WLdataTest, FilesThatCannotBeReadAreNotOfferedForOverwrite)
     prompter.openPaths.push_back(testData("truncated_header.jfe"));
     w->OpenTest();
     ASSERT_EQ(prompter.said.size(), 2);
-    EXPECT_EQ(prompter.said[1].text, QDir::toNativeSeparators(testData("truncated_header.jfe")));
+    EXPECT_EQ(prompter.said[1].text, prompter.said[1].title + QLatin1Char('\n') + QDir::toNativeSeparators(testData("truncated_header.jfe")));
     EXPECT_FALSE(prompter.said[1].title.isEmpty());
     EXPECT_EQ(w->record().DocumentTitle, testData("truncated_header.jfe"));
     EXPECT_EQ(w->headerCombo(0)->currentText(), QStringLiteral("途中まで"));
@@ -604,7 +618,7 @@ TEST_F(WLdataTest, AFailedSaveKeepsTheChangeFlag)
     prompter.savePaths.push_back(path);
     EXPECT_FALSE(w->SaveTestAs());
     ASSERT_EQ(prompter.said.size(), 1);
-    EXPECT_EQ(prompter.said[0].text, QDir::toNativeSeparators(path));
+    EXPECT_EQ(prompter.said[0].text, prompter.said[0].title + QLatin1Char('\n') + QDir::toNativeSeparators(path));
     EXPECT_EQ(w->record().ChangeFlag, 1);
     EXPECT_EQ(w->record().SavePath, testData("worked.JFE"));
 }
@@ -635,7 +649,7 @@ TEST_F(WLdataTest, AFullDiskKeepsEveryOldFileAndSaysWhy)
     EXPECT_FALSE(w->SaveTestAs());
     ASSERT_EQ(prompter.said.size(), 1);
     EXPECT_TRUE(prompter.said[0].title.contains(full)) << prompter.said[0].title.toStdString();
-    EXPECT_EQ(prompter.said[0].text, QDir::toNativeSeparators(disk.filePath(QStringLiteral("OLD.JFE"))));
+    EXPECT_EQ(prompter.said[0].text, prompter.said[0].title + QLatin1Char('\n') + QDir::toNativeSeparators(disk.filePath(QStringLiteral("OLD.JFE"))));
     EXPECT_EQ(w->record().ChangeFlag, 1);
 
     // Exit writes the settings and the lists; both failures are told.
@@ -643,9 +657,9 @@ TEST_F(WLdataTest, AFullDiskKeepsEveryOldFileAndSaysWhy)
     EXPECT_TRUE(w->close());
     ASSERT_EQ(prompter.said.size(), 4);
     EXPECT_TRUE(prompter.said[2].title.contains(full));
-    EXPECT_EQ(prompter.said[2].text, QDir::toNativeSeparators(disk.filePath(QStringLiteral("JFTSET.INI"))));
+    EXPECT_EQ(prompter.said[2].text, prompter.said[2].title + QLatin1Char('\n') + QDir::toNativeSeparators(disk.filePath(QStringLiteral("JFTSET.INI"))));
     EXPECT_TRUE(prompter.said[3].title.contains(full));
-    EXPECT_EQ(prompter.said[3].text, QDir::toNativeSeparators(disk.filePath(QStringLiteral("JFTITEM.TXT"))));
+    EXPECT_EQ(prompter.said[3].text, prompter.said[3].title + QLatin1Char('\n') + QDir::toNativeSeparators(disk.filePath(QStringLiteral("JFTITEM.TXT"))));
 
     EXPECT_EQ(disk.bytesOf(QStringLiteral("OLD.JFE")), oldTest);
     EXPECT_EQ(disk.bytesOf(QStringLiteral("JFTSET.INI")), oldSettings);

@@ -387,7 +387,7 @@ TEST_F(FrmClmTest, OpeningAFileOfNoKnownKindChangesNothingAndSaysSo)
     prompter.openPaths.push_back(other);
     QTest::mouseClick(w->openButton(), Qt::LeftButton);
     ASSERT_EQ(prompter.said.size(), 1);
-    EXPECT_EQ(prompter.said[0].text, QDir::toNativeSeparators(other));
+    EXPECT_EQ(prompter.said[0].text, prompter.said[0].title + QLatin1Char('\n') + QDir::toNativeSeparators(other));
     EXPECT_EQ(prompter.said[0].icon, Prompter::Icon::Critical);
     EXPECT_EQ(table.entries, before.entries);
     EXPECT_EQ(table.currentFile, before.currentFile);
@@ -431,7 +431,7 @@ TEST_F(FrmClmTest, SaveTakesACLMNameAndReportsAFailedWrite)
     QTest::mouseClick(w->saveButton(), Qt::LeftButton);
     ASSERT_EQ(prompter.said.size(), 2);
     EXPECT_FALSE(prompter.said[1].question);
-    EXPECT_EQ(prompter.said[1].text, QDir::toNativeSeparators(path(QStringLiteral("gone/BH4.CLM"))));
+    EXPECT_EQ(prompter.said[1].text, prompter.said[1].title + QLatin1Char('\n') + QDir::toNativeSeparators(path(QStringLiteral("gone/BH4.CLM"))));
     EXPECT_FALSE(prompter.said[1].title.isEmpty());
     EXPECT_EQ(table.currentFile, saved);
 
@@ -451,7 +451,7 @@ TEST_F(FrmClmTest, ProblemsWithTheNameListAndUnwritableCharactersAreReported)
     table.entries[0] = {2.0f, QStringLiteral("한국")};
     auto w = open();
     QTRY_COMPARE(prompter.said.size(), 1);
-    EXPECT_EQ(prompter.said[0].text, QDir::toNativeSeparators(StratumNamesPath(dir.path())));
+    EXPECT_EQ(prompter.said[0].text, prompter.said[0].title + QLatin1Char('\n') + QDir::toNativeSeparators(StratumNamesPath(dir.path())));
     EXPECT_EQ(listItems(w->nameField(0)), DefaultStratumNames());
 
     // A name the file cannot hold is written as "?" and the user told which.
@@ -465,5 +465,5 @@ TEST_F(FrmClmTest, ProblemsWithTheNameListAndUnwritableCharactersAreReported)
     QTest::mouseClick(w->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
     ASSERT_EQ(prompter.said.size(), 3);
-    EXPECT_EQ(prompter.said[2].text, QDir::toNativeSeparators(StratumNamesPath(dir.path())));
+    EXPECT_EQ(prompter.said[2].text, prompter.said[2].title + QLatin1Char('\n') + QDir::toNativeSeparators(StratumNamesPath(dir.path())));
 }
