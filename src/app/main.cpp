@@ -1,10 +1,12 @@
 #include "cli.h"
 
 #include "core/datafolder.h"
+#include "ui/dialogs/qttranslation.h"
 #include "ui/main/wldata.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLibraryInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -103,6 +105,9 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    if (!InstallJapaneseQtTexts(app))
+        cli::printErr(QStringLiteral("Qt の日本語訳が見つかりません (%1)。Qt の標準の文字は英語で表示されます。")
+                          .arg(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
     const QString dataFolder = ResolveDataFolder(dataDir, QCoreApplication::applicationDirPath());
 
     // The program ends with its main window, whatever else is still open.
