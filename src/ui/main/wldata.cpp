@@ -524,10 +524,10 @@ QWidget *WLdata::buildRightColumn()
     LabelX2->setObjectName(QStringLiteral("LabelX2"));
     // A scale label never changes the layout: a huge typed time would
     // otherwise widen the window. Room for "0.0005"; anything longer is cut.
-    for (QLabel *scaleLabel : {LabelY2, LabelY1, LabelX2}) {
-        scaleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        scaleLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0.0005")));
-    }
+    for (QLabel *scaleLabel : {LabelY2, LabelY1, LabelX2})
+        scaleLabel->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0.0005")) + 4);
+    LabelY2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LabelY1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *label19 = label(QStringLiteral("0"));
     auto *yLabels = new QVBoxLayout;
     yLabels->setContentsMargins(0, 0, 0, 0);
