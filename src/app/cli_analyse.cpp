@@ -21,10 +21,11 @@ QString jsonString(const QString &s)
     return QString::fromUtf8(a.mid(1, a.size() - 2));
 }
 
-// The correlation as both outputs show it: unsigned, six decimals.
+// The correlation as both outputs show it: unsigned, six decimals; empty
+// when the fit stopped before computing one.
 QString correlationText(const TestRecord &r)
 {
-    return FormatValue(std::fabs(r.Correlation), u"0.000000");
+    return r.HasCorrelation ? FormatValue(std::fabs(r.Correlation), u"0.000000") : QString();
 }
 
 struct Outcome

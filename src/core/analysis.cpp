@@ -135,10 +135,13 @@ bool FitStraightLine(TestRecord &rec)
 {
     if (rec.AnalysisLock == 1)
         return false;
-    if (rec.CalcPoint[0] == 0) {
-        clearResultTexts(rec);
+    // A run shows only what it computes: whatever it does not reach before
+    // it stops stays empty, whatever an earlier run found.
+    clearResultTexts(rec);
+    rec.HasCorrelation = false;
+    rec.HasFittedRange = false;
+    if (rec.CalcPoint[0] == 0)
         return false;
-    }
     rec.Slope = 0;
 
     // Points of the fit: readings whose s is above 0, with the positions of
@@ -151,10 +154,8 @@ bool FitStraightLine(TestRecord &rec)
     for (int r = 1; r <= count; ++r) {
         const float s = rec.Level[r][1];
         if (s > 0) {
-            if (int(pts.size()) >= MaxFitPoints) {
-                clearResultTexts(rec);
+            if (int(pts.size()) >= MaxFitPoints)
                 return false;
-            }
             pts.push_back({rec.ElapsedTime[r], float(std::log(double(s)) / ln10), r});
         }
         for (int k = 0; k < 2; ++k) {
@@ -164,27 +165,23 @@ bool FitStraightLine(TestRecord &rec)
     }
     const int m = int(pts.size());
     const int n = rec.RegressionPoints;
-    if ((rec.AutoCalc == 1 && m < n) || m < 2) {
-        clearResultTexts(rec);
+    if ((rec.AutoCalc == 1 && m < n) || m < 2)
         return false;
-    }
     rec.Correlation = 0;
 
     int first = -1;
     int last = -1;
     if (rec.AutoCalc == 1) {
-        if (n < 2) {
-            clearResultTexts(rec);
+        if (n < 2)
             return false;
-        }
         float previous = 0;
         int falls = 0;
         for (int w = 0; w + n <= m; ++w) {
             Fit fit;
-            if (!fitRange(pts, w, w + n - 1, &fit)) {
-                clearResultTexts(rec);
+            // A fault ends the run; the best window so far keeps its
+            // correlation, but no range was found.
+            if (!fitRange(pts, w, w + n - 1, &fit))
                 return false;
-            }
             const float absR = std::fabs(fit.r);
             falls = absR < previous ? falls + 1 : 0;
             previous = absR;
@@ -192,16 +189,15 @@ bool FitStraightLine(TestRecord &rec)
                 break;
             if (absR > std::fabs(rec.Correlation)) {
                 rec.Correlation = fit.r;
+                rec.HasCorrelation = true;
                 rec.Slope = float(fit.slope);
                 rec.Intercept = float(fit.intercept);
                 first = w;
                 last = w + n - 1;
             }
         }
-        if (first < 0) {
-            clearResultTexts(rec);
+        if (first < 0)
             return false;
-        }
         rec.CalcPoint[0] = std::int16_t(pts[first].reading);
         rec.CalcPoint[1] = std::int16_t(pts[last].reading);
     } else {
@@ -210,20 +206,15 @@ bool FitStraightLine(TestRecord &rec)
         first = std::max(calcPos[0], 1) - 1;
         last = calcPos[1] - 1;
         Fit fit;
-        if (last <= first || !fitRange(pts, first, last, &fit)) {
-            clearResultTexts(rec);
+        if (last <= first || !fitRange(pts, first, last, &fit))
             return false;
-        }
         rec.Slope = float(fit.slope);
         rec.Intercept = float(fit.intercept);
         rec.Correlation = fit.r;
+        rec.HasCorrelation = true;
     }
-
-    if (!finishFit(rec, pts[first].x, pts[last].x)) {
-        clearResultTexts(rec);
-        return false;
-    }
-    return true;
+    rec.HasFittedRange = true;
+    return finishFit(rec, pts[first].x, pts[last].x);
 }
 
 FitPoints FittedPoints(const TestRecord &rec)

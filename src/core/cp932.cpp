@@ -153,6 +153,21 @@ bool IsCp932Encodable(char32_t ch)
     return encodeTable()[NormalizeForCp932(char16_t(ch))] != kNoCode;
 }
 
+bool IsShiftJisStandard(char32_t ch)
+{
+    if (ch > 0xFFFF)
+        return false;
+    const std::uint16_t code = encodeTable()[NormalizeForCp932(char16_t(ch))];
+    if (code == kNoCode)
+        return false;
+    if (code <= 0xFF)
+        return code < 0x80 || (code >= 0xA1 && code <= 0xDF);
+    // JIS X 0208 rows 1-8 and 16-84; row 13 (lead 0x87) and everything
+    // from lead 0xED on are Windows additions.
+    const unsigned lead = code >> 8;
+    return (lead >= 0x81 && lead <= 0x84) || (lead >= 0x88 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEA);
+}
+
 Cp932Encoded EncodeCp932(QStringView text)
 {
     const EncodeTable &table = encodeTable();

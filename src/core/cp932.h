@@ -23,5 +23,10 @@ Cp932Encoded EncodeCp932(QStringView text);
 // The character after the input-method mapping alone.
 char16_t NormalizeForCp932(char16_t ch);
 bool IsCp932Encodable(char32_t ch);
+// True when code page 932 writes ch with a code of plain Shift_JIS: ASCII,
+// the half-width katakana or a JIS X 0208 character. False for what only
+// Windows knows: the NEC and IBM extension rows (①, Ⅰ, ㈱, 髙, 﨑),
+// user-defined characters and the stray single bytes kept from files.
+bool IsShiftJisStandard(char32_t ch);
 
 } // namespace aquivo

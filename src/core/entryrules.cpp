@@ -45,8 +45,8 @@ bool StoreCalcPoint(TestRecord &rec, int box, const QString &text)
 
 bool CalcPointUnusable(const TestRecord &rec, int reading)
 {
-    if (reading < 1 || reading > rec.ReadingCount || reading > rec.maxData())
-        return false;
+    if (reading < 1 || reading > rec.readingRows())
+        return true;
     return !(rec.Level[reading][1] > 0);
 }
 

@@ -25,8 +25,8 @@ std::optional<std::int16_t> AcceptRegressionPoints(const QString &text);
 // that does not fit 16 bits, stores nothing and gives false.
 bool StoreCalcPoint(TestRecord &record, int box, const QString &text);
 
-// True when the analysis cannot use the named reading: within the readings
-// and with a water-level difference of 0.
+// True when the analysis cannot use the named reading: 0 or beyond the
+// last reading, or a reading whose water-level difference is 0.
 bool CalcPointUnusable(const TestRecord &record, int reading);
 
 // The aquifer case from the boundary distances and D: 0 ("L'/D＜4") when

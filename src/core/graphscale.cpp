@@ -130,8 +130,12 @@ ScreenGraph BuildScreenGraph(const GraphScale &scale, TestRecord &rec)
     g.gridX = {60, 120, 180, 240};
 
     const int count = rec.readingRows();
-    if (count < 2)
+    if (count < 2) {
+        // Too few readings for a line, but the fit still runs so that no
+        // result of an earlier table stays in the record.
+        FitStraightLine(rec);
         return g;
+    }
 
     if (axisOk) {
         for (int i = 1; i <= count; ++i) {
@@ -145,9 +149,7 @@ ScreenGraph BuildScreenGraph(const GraphScale &scale, TestRecord &rec)
 
     if (rec.CalcPoint[0] != 0) {
         g.fitted = true;
-        // The fit sets Slope to 0 first and only a fitted range gives it a
-        // value, so a zero slope means no line was found in this run.
-        if (axisOk && rec.Slope != 0) {
+        if (axisOk && rec.HasFittedRange) {
             const double y0 = yOf(rec.Intercept);
             const double y1 = yOf(double(rec.Intercept) + double(rec.Slope) * scale.ScaleXMax);
             const double size = ScreenGraph::Size;

@@ -43,8 +43,7 @@ struct ScreenGraph
     std::vector<float> gridY; // dotted horizontal lines
     std::vector<float> gridX; // dotted vertical lines
     std::vector<Point> readings; // "○" marks
-    // Set when CalcPoint[0] is not 0 after the fit: the window then shows
-    // the calculation points, k and the correlation.
+    // Set when CalcPoint[0] is not 0 after the fit.
     bool fitted = false;
     // The fitted line, cut off at the edges of the box. Only drawn when the
     // fit of this run found a line.

@@ -121,6 +121,19 @@ TableEditResult DeleteReading(TestRecord &rec, ReadingWindow &window, int r)
     return result;
 }
 
+bool ReadingLiesAfterEnd(const TestRecord &rec, int reading)
+{
+    return inTable(rec, reading) && reading > rec.ReadingCount + 1 && rec.ElapsedTime[reading] != 0;
+}
+
+int ReadingsAfterEnd(const TestRecord &rec)
+{
+    int count = 0;
+    for (int r = std::max(1, rec.ReadingCount + 2); r <= rec.maxData(); ++r)
+        count += rec.ElapsedTime[r] != 0;
+    return count;
+}
+
 QString ReadingTimeText(const TestRecord &rec, int reading)
 {
     if (!inTable(rec, reading))
@@ -133,7 +146,7 @@ QString ReadingTimeText(const TestRecord &rec, int reading)
 
 QString ReadingLevelText(const TestRecord &rec, int reading)
 {
-    if (!inTable(rec, reading) || reading > rec.ReadingCount)
+    if (!inTable(rec, reading) || (reading > rec.ReadingCount && !ReadingLiesAfterEnd(rec, reading)))
         return QString();
     return FormatValue(rec.Level[reading][0], u"0.000");
 }

@@ -56,8 +56,15 @@ TableEditResult InsertReading(TestRecord &record, int r);
 // shrinks by one while above 14.
 TableEditResult DeleteReading(TestRecord &record, ReadingWindow &window, int r);
 
+// After ComputeDifferences: a reading past the first time of 0 after row 1
+// that still holds a time. The file ends the readings at that 0, so such
+// readings are not saved; the table shows them apart.
+bool ReadingLiesAfterEnd(const TestRecord &record, int reading);
+int ReadingsAfterEnd(const TestRecord &record);
+
 // Texts of a reading row as the refresh shows them: a time of 0 is empty
-// except for reading 1; the level is empty beyond the reading count.
+// except for reading 1; the level is empty beyond the reading count, except
+// for a reading that lies after the end.
 QString ReadingTimeText(const TestRecord &record, int reading);
 QString ReadingLevelText(const TestRecord &record, int reading);
 // The time as shown after the box is left: empty when lower than the time

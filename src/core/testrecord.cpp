@@ -18,6 +18,7 @@ void TestRecord::createReadingTable(int capacity)
 void TestRecord::clearResults()
 {
     Intercept = Slope = Correlation = 0;
+    HasCorrelation = HasFittedRange = false;
     FitLogS1 = FitLogS2 = FitT1 = FitT2 = 0;
     KMantissa.clear();
     KExponent.clear();

@@ -58,6 +58,10 @@ struct TestRecord
     QString GradientText;
     QString GradientMantissa;
     QString GradientExponent;
+    // What the last fit computed; a result it did not reach is shown empty
+    // (the gradient and k texts are emptied instead).
+    bool HasCorrelation = false; // Correlation
+    bool HasFittedRange = false; // the line, FitT1..FitLogS2 and, in automatic mode, CalcPoint
 
     float EquivDiameter = 0.080f;
     QString Geology;
@@ -80,6 +84,9 @@ struct TestRecord
     QString SavePath;
 
     int maxData() const { return int(ElapsedTime.size()) - 1; }
+    // A fitted range the last fit found: calculation points that are not
+    // the analysis-impossible 0 and a line fitted over them.
+    bool fittedRangeFound() const { return CalcPoint[0] != 0 && HasFittedRange; }
     // The readings to go through: ReadingCount, kept within the table.
     int readingRows() const { return ReadingCount < 0 ? 0 : ReadingCount > maxData() ? maxData() : ReadingCount; }
     // Empties the reading table and sizes it for maxData readings.

@@ -139,14 +139,20 @@ void writeReadings(XmlLines &x, const TestRecord &r)
 
 void writeResults(XmlLines &x, const TestRecord &r, bool nonSteady)
 {
+    // Without a fitted range (not analysable, or a fit that stopped before
+    // finding one) the points are left empty rather than read as data.
+    const bool found = r.fittedRangeFound();
     const FitPoints p = FittedPoints(r);
-    const double s1 = std::pow(10.0, double(p.logS1));
-    const double s2 = std::pow(10.0, double(p.logS2));
+    const auto text = [found](auto value, const char16_t *pattern) {
+        return found ? FormatValue(value, pattern) : QString();
+    };
     x.open(3, QStringLiteral("直線勾配法_試験結果"));
-    x.value(4, nonSteady ? QStringLiteral("t1") : QStringLiteral("直線上の点座標t1"), FormatValue(p.t1, u"0.0"));
-    x.value(4, nonSteady ? QStringLiteral("t2") : QStringLiteral("直線上の点座標t2"), FormatValue(p.t2, u"0.0"));
-    x.value(4, nonSteady ? QStringLiteral("s1") : QStringLiteral("直線上の点座標s1"), FormatValue(s1, u"0.000"));
-    x.value(4, nonSteady ? QStringLiteral("s2") : QStringLiteral("直線上の点座標s2"), FormatValue(s2, u"0.000"));
+    x.value(4, nonSteady ? QStringLiteral("t1") : QStringLiteral("直線上の点座標t1"), text(p.t1, u"0.0"));
+    x.value(4, nonSteady ? QStringLiteral("t2") : QStringLiteral("直線上の点座標t2"), text(p.t2, u"0.0"));
+    x.value(4, nonSteady ? QStringLiteral("s1") : QStringLiteral("直線上の点座標s1"),
+            text(std::pow(10.0, double(p.logS1)), u"0.000"));
+    x.value(4, nonSteady ? QStringLiteral("s2") : QStringLiteral("直線上の点座標s2"),
+            text(std::pow(10.0, double(p.logS2)), u"0.000"));
     x.value(4, nonSteady ? QStringLiteral("直線勾配法_直線勾配") : QStringLiteral("直線勾配"), r.GradientText);
     x.value(4, QStringLiteral("直線勾配法_透水係数"), r.KText);
     x.close(3, QStringLiteral("直線勾配法_試験結果"));

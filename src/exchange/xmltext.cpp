@@ -42,7 +42,7 @@ QString XmlValue(QStringView text)
             out += QLatin1String("&lt;");
         } else if (c == u'>' && out.endsWith(QLatin1String("]]"))) {
             out += QLatin1String("&gt;");
-        } else if (!IsCp932Encodable(c)) {
+        } else if (!IsShiftJisStandard(c)) {
             out += QLatin1String("&#x") + QString::number(quint32(c), 16).toUpper() + QLatin1Char(';');
         } else {
             out += QChar(char16_t(c)); // every encodable character is in the BMP

@@ -10,8 +10,10 @@ namespace aquivo {
 // The text of an element value in a Shift_JIS document that any parser
 // accepts: "&" and "<" as entities, ">" as "&gt;" where it would close
 // "]]>", characters XML 1.0 forbids (most controls, lone surrogates,
-// U+FFFE, U+FFFF) left out, and a character code page 932 cannot hold as
-// a numeric character reference so that nothing typed is lost.
+// U+FFFE, U+FFFF) left out, and a character outside plain Shift_JIS (the
+// Windows extension rows, user-defined characters, stray bytes, anything
+// code page 932 cannot hold) as a numeric character reference, so that a
+// strict parser reads the document and nothing typed is lost.
 QString XmlValue(QStringView text);
 
 // Collects the document's lines: two blanks of indentation per level,

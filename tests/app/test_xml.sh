@@ -41,8 +41,8 @@ check "reserved characters unchanged" '[ "$(value "$tmp/amp.xml" 調査件名)" 
 # Marked as not analysable: calculation points 0 and 0.
 LC_ALL=C sed 's/^4,1,1,5\r$/4,1,0,0\r/' "$data/worked_nonsteady.jfe" > "$tmp/funou.jfe"
 "$aquivo" xml --data-dir "$tmp/data" "$tmp/funou.jfe" -o "$tmp/funou.xml" >/dev/null
-check "not analysable t1" '[ "$(value "$tmp/funou.xml" t1)" = "0.0" ]'
-check "not analysable t2" '[ "$(value "$tmp/funou.xml" t2)" = "0.0" ]'
+check "not analysable t1 empty" '[ -z "$(value "$tmp/funou.xml" t1)" ]'
+check "not analysable s2 empty" '[ -z "$(value "$tmp/funou.xml" s2)" ]'
 check "not analysable k empty" 'grep -aq "<$(printf "直線勾配法_透水係数" | iconv -f utf-8 -t cp932)></" "$tmp/funou.xml"'
 
 # Failures: exit codes and the reason on stderr, no document left behind.

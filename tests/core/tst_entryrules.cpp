@@ -70,7 +70,7 @@ TEST(EntryRules, CalcPointsAreStoredAsTypedAndUsableOnlyAsARange)
     EXPECT_EQ(r.CalcPoint[1], 9);
 }
 
-TEST(EntryRules, UnusableCalcPointIsOneWithoutDifference)
+TEST(EntryRules, UnusableCalcPointIsOneWithoutDifferenceOrOutsideTheReadings)
 {
     TestRecord r;
     ResetToNewTest(r, DefaultMaxData);
@@ -84,8 +84,8 @@ TEST(EntryRules, UnusableCalcPointIsOneWithoutDifference)
     EXPECT_FALSE(CalcPointUnusable(r, 1));
     EXPECT_TRUE(CalcPointUnusable(r, 2)); // level equals h0: s = 0
     EXPECT_FALSE(CalcPointUnusable(r, 3));
-    EXPECT_FALSE(CalcPointUnusable(r, 0));
-    EXPECT_FALSE(CalcPointUnusable(r, 4));
+    EXPECT_TRUE(CalcPointUnusable(r, 0));
+    EXPECT_TRUE(CalcPointUnusable(r, 4)); // beyond the last reading
 }
 
 TEST(EntryRules, AquiferCaseFromBoundaryDistances)

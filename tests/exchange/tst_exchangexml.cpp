@@ -3,11 +3,14 @@
 #include "core/analysis.h"
 #include "core/cp932.h"
 #include "core/numberformat.h"
+#include "core/testfile.h"
 #include "exchange/exchangexml.h"
 #include "exchange/xmltext.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -135,7 +138,12 @@ TEST(ExchangeXml, ValueEscaping)
         {QString::fromUtf16(u"\U00020BB7野家"), QStringLiteral("&#x20BB7;野家")},
         {QString::fromUtf16(u"Ä é"), QStringLiteral("&#xC4; &#xE9;")},
         {QString::fromUtf16(u"〜−"), QString::fromUtf16(u"〜−")}, // the mapping of the encoder holds them
-        {QString::fromUtf16(u"①ｱ髙"), QString::fromUtf16(u"①ｱ髙")},
+        // Plain Shift_JIS stays; the Windows extension rows, user-defined
+        // characters and stray bytes become references.
+        {QString::fromUtf16(u"ｱ漢字〒"), QString::fromUtf16(u"ｱ漢字〒")},
+        {QString::fromUtf16(u"①Ⅰ㈱髙﨑"), QStringLiteral("&#x2460;&#x2160;&#x3231;&#x9AD9;&#xFA11;")},
+        {QString::fromUtf16(u""), QStringLiteral("&#xE000;&#x80;&#xF8F0;")},
+        {QString::fromUtf16(u"≒∵¬"), QString::fromUtf16(u"≒∵¬")}, // held in JIS X 0208 as well
         {QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xDC00), QStringLiteral("x")},
         {QString(QChar(0xFFFE)) + QChar(0xFFFF), QString()},
     };
@@ -157,34 +165,77 @@ TEST(ExchangeXml, UnsafeCharactersNeitherBreakTheDocumentNorGetLost)
     EXPECT_EQ(w.bytes.count('?'), 2) << "only the declaration's: nothing written as ?";
 }
 
-TEST(ExchangeXml, NotAnalysableWritesZeroTimesAndNoK)
+// Golden documents of what must not read as data: a test marked as not
+// analysable leaves t1, t2, s1 and s2 empty as the gradient and k are; a
+// test file whose texts hold characters of the Windows extension rows,
+// user-defined characters and stray bytes gives them as references.
+TEST(ExchangeXml, GoldenDocumentsOfEmptyResultsAndExtensionCharacters)
 {
     struct Case
     {
-        int method;
-        const char *t1;
-        const char *t2;
-        const char *gradient;
+        const char *golden;
+        std::function<TestRecord()> record;
     };
-    const Case cases[] = {{MethodNonSteady, "t1", "t2", "直線勾配法_直線勾配"},
-                          {MethodJft, "直線上の点座標t1", "直線上の点座標t2", "直線勾配"}};
+    const Case cases[] = {
+        {"not_analysable_nonsteady.xml",
+         [] {
+             TestRecord r = workedExample(MethodNonSteady);
+             ComputeDifferences(r);
+             FitStraightLine(r); // results of an earlier analysis are in the record
+             r.AutoCalc = 0;
+             r.CalcPoint = {0, 0};
+             return r;
+         }},
+        {"not_analysable_jft.xml",
+         [] {
+             TestRecord r = workedExample(MethodJft);
+             ComputeDifferences(r);
+             FitStraightLine(r);
+             r.AutoCalc = 0;
+             r.CalcPoint = {0, 0};
+             return r;
+         }},
+        {"extension_chars.xml",
+         [] {
+             TestRecord r;
+             ResetToNewTest(r, DefaultMaxData);
+             EXPECT_TRUE(ReadTestFile(r, exchangeData(QStringLiteral("extension_chars.jfe"))).ok);
+             ComputeDifferences(r);
+             return r;
+         }},
+    };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.method);
-        TestRecord r = workedExample(c.method);
-        ComputeDifferences(r);
-        FitStraightLine(r); // results of an earlier analysis are in the record
-        r.CalcPoint = {0, 0};
-        const Written w = writeAndParse(r, fixtureSettings(r));
-        ASSERT_TRUE(w.xml.ok);
-        EXPECT_EQ(w.xml.value(kResults + QString::fromUtf8(c.t1)), QStringLiteral("0.0"));
-        EXPECT_EQ(w.xml.value(kResults + QString::fromUtf8(c.t2)), QStringLiteral("0.0"));
-        EXPECT_EQ(w.xml.value(kResults + QString::fromUtf8(c.gradient)), QString());
-        EXPECT_EQ(w.xml.value(kResults + QStringLiteral("直線勾配法_透水係数")), QString());
-        EXPECT_EQ(r.CalcPoint[0], 0);
+        SCOPED_TRACE(c.golden);
+        TestRecord r = c.record();
+        ExchangeSettings s = fixtureSettings(r);
+        s.texts[ExSiteName] = QString::fromUtf16(u"①㈱髙");
+        const Written w = writeAndParse(r, s);
+        ASSERT_TRUE(w.ok);
+        const QByteArray want = readBytes(exchangeData(QString::fromLatin1(c.golden)));
+        ASSERT_FALSE(want.isEmpty());
+        EXPECT_EQ(w.bytes, want) << firstDifference(w.bytes, want);
+        EXPECT_TRUE(w.xml.ok) << w.xml.error.toStdString();
     }
 }
 
-// Calculation points outside the table (a damaged file) read as row 0.
+// The test file keeps the characters the document gives as references.
+TEST(ExchangeXml, TestFilesKeepExtensionCharacters)
+{
+    TestRecord r;
+    ResetToNewTest(r, DefaultMaxData);
+    const QString source = exchangeData(QStringLiteral("extension_chars.jfe"));
+    ASSERT_TRUE(ReadTestFile(r, source).ok);
+    ComputeDifferences(r);
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.JFE"));
+    const TestFileResult written = WriteTestFile(r, copy);
+    ASSERT_TRUE(written.ok);
+    EXPECT_TRUE(written.unmappable.isEmpty()) << written.unmappable.toStdString();
+    EXPECT_EQ(readBytes(copy), readBytes(source));
+}
+
+// Calculation points outside the table (a damaged file) find no range: the
+// points are left empty.
 TEST(ExchangeXml, CalculationPointsOutsideTheTable)
 {
     TestRecord r = workedExample(MethodNonSteady);
@@ -193,8 +244,9 @@ TEST(ExchangeXml, CalculationPointsOutsideTheTable)
     r.CalcPoint = {-3, 30000};
     const Written w = writeAndParse(r, fixtureSettings(r));
     ASSERT_TRUE(w.ok);
-    EXPECT_EQ(w.xml.value(kResults + QStringLiteral("t1")), QStringLiteral("0.0"));
-    EXPECT_EQ(w.xml.value(kResults + QStringLiteral("t2")), QStringLiteral("0.0"));
+    EXPECT_EQ(w.xml.value(kResults + QStringLiteral("t1")), QString());
+    EXPECT_EQ(w.xml.value(kResults + QStringLiteral("t2")), QString());
+    EXPECT_EQ(w.xml.value(kResults + QStringLiteral("直線勾配法_透水係数")), QString());
 }
 
 TEST(ExchangeXml, OptionalElements)

@@ -217,8 +217,8 @@ TEST(Jgs2003Sheet, SingleReadingGivesABlankForm)
 
 TEST(Jgs2003Sheet, NotAnalysableShowsTheSettingText)
 {
-    // Marked as not analysable; or a fitted range whose analysis failed
-    // (no section length), which leaves the result texts empty.
+    // Marked as not analysable: no result at all. A fitted range whose k
+    // failed (no section length) keeps its line and gradient.
     enum Case { Marked, Failed };
     for (Case c : {Marked, Failed}) {
         TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
@@ -231,20 +231,22 @@ TEST(Jgs2003Sheet, NotAnalysableShowsTheSettingText)
         if (c == Failed) {
             ASSERT_NE(r.CalcPoint[0], 0);
             ASSERT_TRUE(r.KMantissa.isEmpty());
+            ASSERT_EQ(r.GradientText, QStringLiteral("1.87E-3"));
         }
         AppSettings settings;
         settings.KaisekiFuno = QStringLiteral("解析不能");
         settings.KaikiLineCol = 13;
         const auto d = draw(r, 1, settings);
         const RecordingTarget &t = d->target;
+        const bool fitted = c == Failed;
         expectCentredAt(t.find(QStringLiteral("解析不能")), 162.25, 216.3 + 1.5 * 4.7);
         EXPECT_EQ(t.find(QStringLiteral("-6")), nullptr) << c;
-        EXPECT_EQ(t.find(QStringLiteral("×10")), nullptr) << c;
-        EXPECT_EQ(t.find(QStringLiteral("120.0")), nullptr) << c;
-        EXPECT_EQ(t.find(QStringLiteral("t1=")), nullptr) << c;
+        EXPECT_EQ(t.findAll(QStringLiteral("-3")).size(), fitted ? 1u : 0u) << "the gradient's exponent " << c;
+        EXPECT_EQ(t.find(QStringLiteral("120.0")) != nullptr, fitted) << c;
+        EXPECT_EQ(t.find(QStringLiteral("t1=")) != nullptr, fitted) << c;
         EXPECT_NE(t.find(QStringLiteral("log(s1/s2)")), nullptr) << c;
-        for (const auto &l : t.lines)
-            EXPECT_NE(l.pen.color, 13) << "no fitted line " << c;
+        const bool line = std::any_of(t.lines.begin(), t.lines.end(), [](const auto &l) { return l.pen.color == 13; });
+        EXPECT_EQ(line, fitted) << "fitted line " << c;
         EXPECT_EQ(t.findAll(QStringLiteral("●")).size(), 18u) << "marks on both graphs " << c;
     }
 }

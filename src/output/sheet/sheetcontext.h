@@ -26,7 +26,8 @@ struct SheetContext
 
     // Readings the record holds now (never past its table).
     int readingCount() const;
-    bool fittedRangeExists() const { return record.CalcPoint[0] != 0; }
+    // A range the last fit found; a stale one of an earlier fit does not count.
+    bool fittedRangeExists() const { return record.fittedRangeFound(); }
     // A fitted line that can be drawn: a range inside the readings and an
     // analysis that succeeded on it.
     bool fitUsable() const;

@@ -148,7 +148,8 @@ FitMarks FittedRangeMarks(const TestRecord &r)
     const int n = r.readingRows();
     const int first = r.CalcPoint[0];
     const int last = r.CalcPoint[1];
-    if (n <= 1 || first < 1 || first > n || last < 1 || last > n || r.GradientText.isEmpty()
+    // Only a range the last fit found; a stale one of an earlier fit is no range.
+    if (n <= 1 || !r.fittedRangeFound() || first < 1 || first > n || last < 1 || last > n || r.GradientText.isEmpty()
         || !std::isfinite(r.Intercept) || !std::isfinite(r.Slope))
         return {};
     const FitPoints p = FittedPoints(r);

@@ -771,12 +771,31 @@ bool WLdata::SaveTest()
     if (m_record.SavePath.isEmpty())
         return SaveTestAs();
     computeDifferences();
+    if (!confirmReadingsAfterEnd(QStringLiteral("上書保存")))
+        return false;
     return writeTestFile(m_record.SavePath);
+}
+
+bool WLdata::confirmReadingsAfterEnd(const QString &title)
+{
+    const int lost = ReadingsAfterEnd(m_record);
+    if (lost == 0)
+        return true;
+    const QString text = QStringLiteral("%1行目の経過時間が空欄のため、水位データは%2行目で終わります。\n"
+                                        "その後の%3個の水位データは保存されません。\n\n"
+                                        "このまま保存しますか？")
+                             .arg(m_record.ReadingCount + 1)
+                             .arg(m_record.ReadingCount)
+                             .arg(lost);
+    return m_prompter->askOkCancel(this, title, text, Prompter::Icon::Warning) == Prompter::Answer::Ok;
 }
 
 bool WLdata::SaveTestAs()
 {
     commitFocusedField();
+    computeDifferences();
+    if (!confirmReadingsAfterEnd(QStringLiteral("名前を付けて保存")))
+        return false;
     Prompter::FileRequest request;
     request.title = QStringLiteral("名前を付けて保存");
     request.filters = {QStringLiteral("湧水圧試験ファイル (*.JFE)"), QStringLiteral("すべてのファイル (*.*)")};

@@ -155,6 +155,9 @@ private:
     void commitFocusedField();
     void writeSettingsOnExit(bool asked);
     void reportExitWrite(const SettingsResult &result, const QString &path);
+    // Asks before a save that would leave out readings after a time of 0;
+    // true to save.
+    bool confirmReadingsAfterEnd(const QString &title);
 
     void onFieldEdited(EntryField field);
     void onFieldLeft(EntryField field);

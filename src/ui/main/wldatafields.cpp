@@ -154,6 +154,15 @@ void WLdata::RefreshRows()
         Dno[idx]->setText(inTable ? FormatValue(reading, u"0") : QString());
         T0[idx]->setText(ReadingTimeText(m_record, reading));
         R0[idx]->setText(ReadingLevelText(m_record, reading));
+        // Readings after a time of 0 are greyed: they are not saved and not
+        // on the graph, though still there to be taken back.
+        const bool afterEnd = ReadingLiesAfterEnd(m_record, reading);
+        for (QLineEdit *box : {T0[idx], R0[idx]}) {
+            QPalette p = box->palette();
+            p.setColor(QPalette::Text, afterEnd ? QColor(0x80, 0x80, 0x80) : palette().color(QPalette::Text));
+            box->setPalette(p);
+            box->setToolTip(afterEnd ? QStringLiteral("経過時間が空欄の行より後のため、保存されません。") : QString());
+        }
         T0[idx]->setEnabled(inTable);
         R0[idx]->setEnabled(inTable);
     }
@@ -188,12 +197,18 @@ void WLdata::DrawGraph()
     LabelY1->setText(graph.labelYMin);
     LabelY2->setText(graph.labelYMax);
     Picture1->setGraph(graph);
-    if (graph.fitted) {
+    {
+        // What this fit computed and nothing older: a result it did not
+        // reach is shown empty. The user's own points stay as typed.
         FillGuard guard(this);
-        TxbKten[0]->setText(FormatValue(int(m_record.CalcPoint[0]), u"0"));
-        TxbKten[1]->setText(FormatValue(int(m_record.CalcPoint[1]), u"0"));
+        if (m_record.AutoCalc == 1) {
+            const bool found = m_record.HasFittedRange;
+            TxbKten[0]->setText(found ? FormatValue(int(m_record.CalcPoint[0]), u"0") : QString());
+            TxbKten[1]->setText(found ? FormatValue(int(m_record.CalcPoint[1]), u"0") : QString());
+        }
         TxbTkeisu->setText(m_record.KText);
-        TxbSoukan->setText(FormatValue(std::fabs(m_record.Correlation), u"0.000000"));
+        TxbSoukan->setText(m_record.HasCorrelation ? FormatValue(std::fabs(m_record.Correlation), u"0.000000")
+                                                   : QString());
     }
     m_record.ChangeFlag = flag;
 }
@@ -258,10 +273,14 @@ void WLdata::onFieldEdited(EntryField field)
         if (r.AutoCalc == 1)
             return;
         const int box = field == F::Kten0 ? 0 : 1;
-        if (!StoreCalcPoint(r, box, TxbKten[std::size_t(box)]->text()))
+        const std::int16_t before = r.CalcPoint[std::size_t(box)];
+        const bool usable = StoreCalcPoint(r, box, TxbKten[std::size_t(box)]->text());
+        if (r.CalcPoint[std::size_t(box)] == before && !usable)
             return;
+        // Any stored point is fitted: an unusable one empties k and the
+        // correlation rather than leaving those of the points before.
         r.ChangeFlag = 1;
-        if (ChkFunou->isChecked()) {
+        if (usable && ChkFunou->isChecked()) {
             // A usable range ends the analysis-impossible state.
             FillGuard guard(this);
             ChkFunou->setChecked(false);
@@ -363,8 +382,8 @@ void WLdata::onFieldLeft(EntryField field)
         reformat(field, kDepth);
         if (field == F::Tdep0 && r.TestMethod == MethodJft && TxbPkH[1]->text() != TxbTdep[0]->text())
             TxbPkH[1]->setText(TxbTdep[0]->text()); // the upper packer ends at the section top
-        if (r.SectionDepth[1] > r.SectionDepth[0] && r.SectionDepth[1] > 0)
-            analyseAndRedraw();
+        // Whatever the depths, so that no k of the section before is shown.
+        analyseAndRedraw();
         break;
     case F::PkH0:
     case F::PkH1:
@@ -405,7 +424,8 @@ void WLdata::onFieldLeft(EntryField field)
     case F::Kten0:
     case F::Kten1: {
         QLineEdit *box = TxbKten[field == F::Kten0 ? 0 : 1];
-        if (!box->text().isEmpty() && CalcPointUnusable(r, ReadInt16(box->text())))
+        // Locked boxes show the fit's points or the impossible state's 0.
+        if (!box->isReadOnly() && !box->text().isEmpty() && CalcPointUnusable(r, ReadInt16(box->text())))
             m_prompter->message(this, QStringLiteral("計算条件の確認"), QStringLiteral("この点は計算に使用できません。"),
                                 Prompter::Icon::Warning);
         break;
@@ -601,8 +621,17 @@ void WLdata::onRowLeft(int row, bool level)
             FillGuard guard(this);
             box->setText(ReadingTimeTextOnLeave(m_record, reading));
         }
+        const int before = m_record.ReadingCount;
         if (m_record.Level[std::size_t(reading)][0] != 0)
             analyseAndRedraw();
+        else
+            computeDifferences();
+        // A time cleared or given back moves the end of the readings: the
+        // rows and the graph show at once what a save would keep.
+        if (m_record.ReadingCount != before) {
+            RefreshRows();
+            DrawGraph();
+        }
     } else {
         if (StoreReadingLevel(m_record, reading, typed))
             m_record.ChangeFlag = 1;

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -805,11 +806,13 @@ TEST_F(WLdataTest, ManualCalculationPointsAndTheImpossibleState)
     EXPECT_EQ(w->record().CalcPoint[1], 5);
     EXPECT_EQ(w->kBox()->text(), QStringLiteral("3.16E-6"));
 
-    // A range past the readings is not fitted.
+    // A range past the readings is not fitted, and no k of the points
+    // before stays.
     last->selectAll();
     type(QStringLiteral("12"));
     EXPECT_EQ(w->record().CalcPoint[1], 12);
-    EXPECT_EQ(w->kBox()->text(), QStringLiteral("3.16E-6"));
+    EXPECT_TRUE(w->kBox()->text().isEmpty());
+    EXPECT_TRUE(w->correlationBox()->text().isEmpty());
 
     // Moved forward: the first point is typed beyond the old last one and
     // kept until the last point makes the pair a range again.
@@ -968,4 +971,139 @@ TEST_F(WLdataTest, NumbersAFloatCannotHoldAreRefused)
     EXPECT_EQ(bottom->text(), QStringLiteral("11.00"));
     EXPECT_FLOAT_EQ(w->record().SectionDepth[1], 11);
     EXPECT_EQ(w->kBox()->text(), QStringLiteral("2.93E-6"));
+}
+
+// After each kind of early stop the window shows what this fit computed and
+// nothing of the fit before: the worked example first fits readings 4 to 7.
+TEST_F(WLdataTest, AFitThatStopsEarlyShowsOnlyWhatItComputed)
+{
+    const auto typeInto = [](QWidget *box, const QString &text) {
+        focus(box);
+        static_cast<QLineEdit *>(box)->selectAll();
+        type(text);
+    };
+    const auto manual = [&](WLdata &w, const char *first, const char *last) {
+        QTest::mouseClick(w.autoCalcBox(), Qt::LeftButton);
+        QApplication::processEvents();
+        typeInto(w.fieldWidget(F::Kten0), QString::fromLatin1(first));
+        typeInto(w.fieldWidget(F::Kten1), QString::fromLatin1(last));
+        press(Qt::Key_Tab);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(WLdata &)> stop;
+        const char *correlation;
+        const char *k;
+        const char *points[2];
+        bool gradient;  // kept in the record for the sheets and the document
+        bool line;      // drawn on the graph
+        int warnings;   // "この点は計算に使用できません。"
+    } cases[] = {
+        {"more regression points than readings", [&](WLdata &w) { enter(w.fieldWidget(F::Kaiki), QStringLiteral("12")); },
+         "", "", {"", ""}, false, false, 0},
+        {"section of length 0: only k fails",
+         [&](WLdata &w) { enter(w.fieldWidget(F::Tdep1), QStringLiteral("10")); }, "0.999994", "", {"4", "7"}, true,
+         true, 0},
+        {"hole diameter 0: only k fails", [&](WLdata &w) { enter(w.fieldWidget(F::PWL2), QStringLiteral("0")); },
+         "0.999994", "", {"4", "7"}, true, true, 0},
+        {"a flat window stops the scan after the first",
+         [&](WLdata &w) {
+             for (int row = 1; row <= 4; ++row)
+                 enter(w.levelBox(row), QStringLiteral("5"));
+         },
+         "0.683130", "", {"", ""}, false, false, 0},
+        {"manual points 2 and 5", [&](WLdata &w) { manual(w, "2", "5"); }, "0.998052", "3.16E-6", {"2", "5"}, true,
+         true, 0},
+        {"manual point beyond the last reading", [&](WLdata &w) { manual(w, "2", "12"); }, "", "", {"2", "12"},
+         false, false, 1},
+        {"manual first point 0", [&](WLdata &w) { manual(w, "0", "5"); }, "", "", {"0", "5"}, false, false, 1},
+        {"manual points in the wrong order", [&](WLdata &w) { manual(w, "6", "5"); }, "", "", {"6", "5"}, false,
+         false, 0},
+        {"marked not analysable",
+         [&](WLdata &w) {
+             QTest::mouseClick(w.impossibleBox(), Qt::LeftButton);
+             QApplication::processEvents();
+         },
+         "", "", {"0", "0"}, false, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.said.clear();
+        auto w = openWorked();
+        ASSERT_EQ(w->kBox()->text(), QStringLiteral("2.93E-6"));
+        c.stop(*w);
+        EXPECT_EQ(w->correlationBox()->text(), QString::fromLatin1(c.correlation));
+        EXPECT_EQ(w->kBox()->text(), QString::fromLatin1(c.k));
+        EXPECT_EQ(w->record().KText, QString::fromLatin1(c.k));
+        EXPECT_EQ(static_cast<QLineEdit *>(w->fieldWidget(F::Kten0))->text(), QString::fromLatin1(c.points[0]));
+        EXPECT_EQ(static_cast<QLineEdit *>(w->fieldWidget(F::Kten1))->text(), QString::fromLatin1(c.points[1]));
+        EXPECT_EQ(!w->record().GradientText.isEmpty(), c.gradient);
+        EXPECT_EQ(w->graphBox()->graph().hasLine, c.line);
+        EXPECT_EQ(w->record().fittedRangeFound(), c.line);
+        int warnings = 0;
+        for (const auto &s : prompter.said)
+            warnings += s.text == QStringLiteral("この点は計算に使用できません。");
+        EXPECT_EQ(warnings, c.warnings);
+        w->record().ChangeFlag = 0;
+    }
+}
+
+TEST_F(WLdataTest, ReadingsAfterAClearedTimeAreShownApartAndSavedOnlyAfterAsking)
+{
+    auto w = openWorked();
+    const QColor normal = w->timeBox(0)->palette().color(QPalette::Text);
+    // Clear the time of reading 5 of 9: the readings end at reading 4.
+    focus(w->timeBox(4));
+    w->timeBox(4)->selectAll();
+    press(Qt::Key_Delete);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(w->record().ReadingCount, 4);
+    EXPECT_EQ(w->graphBox()->graph().readings.size(), 4u);
+    EXPECT_TRUE(w->levelBox(4)->text().isEmpty());
+    for (int row = 5; row <= 8; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(w->timeBox(row)->text().isEmpty());
+        EXPECT_FALSE(w->levelBox(row)->text().isEmpty());
+        EXPECT_NE(w->timeBox(row)->palette().color(QPalette::Text), normal);
+        EXPECT_NE(w->levelBox(row)->palette().color(QPalette::Text), normal);
+    }
+    EXPECT_EQ(w->timeBox(3)->palette().color(QPalette::Text), normal);
+
+    // Cancelled: nothing is written and the edits stay unsaved.
+    const QString path = dir.filePath(QStringLiteral("cut.JFE"));
+    prompter.okCancelAnswers.push_back(Prompter::Answer::Cancel);
+    prompter.savePaths.push_back(path);
+    EXPECT_FALSE(w->SaveTestAs());
+    ASSERT_FALSE(prompter.said.isEmpty());
+    EXPECT_EQ(prompter.said.last().title, QStringLiteral("名前を付けて保存"));
+    EXPECT_TRUE(prompter.said.last().text.contains(QStringLiteral("その後の4個の水位データは保存されません")))
+        << prompter.said.last().text.toStdString();
+    EXPECT_EQ(prompter.said.last().icon, Prompter::Icon::Warning);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(w->record().ChangeFlag, 1);
+
+    // OK: the file holds the four readings the table and the graph show.
+    prompter.okCancelAnswers.push_back(Prompter::Answer::Ok);
+    ASSERT_TRUE(w->SaveTestAs());
+    TestRecord back;
+    ResetToNewTest(back, DefaultMaxData);
+    ASSERT_TRUE(ReadTestFile(back, path).ok);
+    EXPECT_EQ(back.ReadingCount, 4);
+    // The same question on an overwrite.
+    const qsizetype asked = prompter.said.size();
+    EXPECT_FALSE(w->SaveTest());
+    EXPECT_EQ(prompter.said.size(), asked + 1);
+    EXPECT_EQ(prompter.said.last().title, QStringLiteral("上書保存"));
+
+    // The time typed back joins the readings again, and nothing is asked.
+    focus(w->timeBox(4));
+    type(QStringLiteral("180"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(w->record().ReadingCount, 9);
+    EXPECT_EQ(w->timeBox(6)->palette().color(QPalette::Text), normal);
+    EXPECT_EQ(w->graphBox()->graph().readings.size(), 9u);
+    const qsizetype before = prompter.said.size();
+    EXPECT_TRUE(w->SaveTest());
+    EXPECT_EQ(prompter.said.size(), before);
 }
