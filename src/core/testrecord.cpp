@@ -15,6 +15,24 @@ void TestRecord::createReadingTable(int capacity)
     ReadingCount = 1;
 }
 
+int TestRecord::lastRowInUse() const
+{
+    for (int r = maxData(); r >= 1; --r) {
+        if (ElapsedTime[std::size_t(r)] != 0 || Level[std::size_t(r)][0] != 0)
+            return std::max(r, readingRows());
+    }
+    return readingRows();
+}
+
+void TestRecord::resizeReadingTable(int capacity)
+{
+    capacity = std::clamp(capacity, 1, 32767);
+    ElapsedTime.resize(std::size_t(capacity) + 1, 0.0f);
+    Level.resize(std::size_t(capacity) + 1, {0.0f, 0.0f});
+    if (ReadingCount > capacity)
+        ReadingCount = std::int16_t(capacity);
+}
+
 void TestRecord::clearResults()
 {
     Intercept = Slope = Correlation = 0;

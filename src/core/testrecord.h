@@ -91,6 +91,12 @@ struct TestRecord
     int readingRows() const { return ReadingCount < 0 ? 0 : ReadingCount > maxData() ? maxData() : ReadingCount; }
     // Empties the reading table and sizes it for maxData readings.
     void createReadingTable(int maxData);
+    // The last row holding a typed time or level (0 when none), or the
+    // reading count when that is further down.
+    int lastRowInUse() const;
+    // Sizes the table for maxData readings keeping every row that fits;
+    // rows beyond it are dropped and the count is kept within the table.
+    void resizeReadingTable(int maxData);
     void clearResults();
 };
 

@@ -1,10 +1,13 @@
 #include "sheetoutput.h"
 
+#include "cupsjob.h"
 #include "painterdrawtarget.h"
+#include "printers.h"
 
 #include "core/settings.h"
 #include "core/textfile.h"
 
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -12,45 +15,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
-
-#include <optional>
+#include <QTemporaryDir>
 
 namespace aquivo {
 
 namespace {
-
-// The printer's paper-size codes as page sizes; 0 when unknown.
-QPageSize::PageSizeId pageSizeOf(int code)
-{
-    switch (code) {
-    case 1: case 2: return QPageSize::Letter;
-    case 3: return QPageSize::Tabloid;
-    case 4: return QPageSize::Ledger;
-    case 5: return QPageSize::Legal;
-    case 6: return QPageSize::Statement;
-    case 7: return QPageSize::Executive;
-    case 8: return QPageSize::A3;
-    case 9: case 10: return QPageSize::A4;
-    case 11: return QPageSize::A5;
-    case 12: return QPageSize::B4;
-    case 13: return QPageSize::JisB5;
-    case 14: return QPageSize::Folio;
-    case 15: return QPageSize::Quarto;
-    default: return QPageSize::Custom;
-    }
-}
-
-// The printer's paper-bin codes; nullopt leaves the printer's own choice.
-std::optional<QPrinter::PaperSource> paperSourceOf(int code)
-{
-    if (code >= 1 && code <= 11)
-        return QPrinter::PaperSource(code - 1); // Qt's sources follow the codes from "upper tray" on
-    if (code == 14)
-        return QPrinter::Cassette;
-    if (code == 15)
-        return QPrinter::FormSource;
-    return std::nullopt;
-}
 
 const QString kDocumentName = QStringLiteral("データシート");
 
@@ -63,17 +32,15 @@ PaperGeometry A4WholePage()
 
 PrinterJobSink::PrinterJobSink(const PrinterChoice &choice)
 {
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    if (printers.isEmpty()) {
+    // The choice is applied afresh to every job: its printer when installed,
+    // else the system's default.
+    const auto printer = QtPrinterSystem().resolve(choice.device);
+    if (!printer) {
         m_reason = QStringLiteral("プリンタがインストールされていません。");
         return;
     }
-    QPrinterInfo info = QPrinterInfo::printerInfo(choice.device);
-    if (info.isNull())
-        info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        info = printers.first();
-    m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    m_printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(printer->device), QPrinter::HighResolution);
+    m_queue = printer->device;
     apply(choice);
 }
 
@@ -88,13 +55,8 @@ PrinterJobSink::PrinterJobSink(const PrinterChoice &choice, const QString &outpu
 void PrinterJobSink::apply(const PrinterChoice &choice)
 {
     m_printer->setDocName(kDocumentName);
-    const QPageSize::PageSizeId size = pageSizeOf(choice.paperSize);
-    if (size != QPageSize::Custom)
-        m_printer->setPageSize(QPageSize(size));
-    m_printer->setPageOrientation(choice.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (const auto source = paperSourceOf(choice.paperBin))
-        m_printer->setPaperSource(*source);
-    m_printer->setCopyCount(std::clamp<int>(choice.copies, 1, 999));
+    ApplyPrinterChoice(*m_printer, choice);
+    m_copies = m_printer->copyCount();
 }
 
 PrinterJobSink::~PrinterJobSink() = default;
@@ -119,23 +81,50 @@ PaperGeometry PrinterJobSink::paper() const
     return PaperGeometry{full.width(), full.height(), paint.width(), paint.height()};
 }
 
+SheetDrawResult PrinterJobSink::drawJob(QPrinter &printer, const std::function<SheetDrawResult(DrawTarget &)> &draw)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return {false, QStringLiteral("印刷を開始できませんでした。プリンタの設定を確認してください。")};
+    PainterDrawTarget target(painter, printer.resolution() / 25.4, PaperPenPixelMm);
+    const SheetDrawResult drawn = draw(target);
+    if (!drawn.ok) {
+        printer.abort();
+        painter.end();
+        return drawn;
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        return {false, QStringLiteral("印刷に失敗しました。プリンタの状態を確認してください。")};
+    return {};
+}
+
 SheetDrawResult PrinterJobSink::printPage(const std::function<SheetDrawResult(DrawTarget &)> &draw)
 {
     if (!m_printer)
         return {false, m_reason};
-    QPainter painter;
-    if (!painter.begin(m_printer.get()))
-        return {false, QStringLiteral("印刷を開始できませんでした。プリンタの設定を確認してください。")};
-    PainterDrawTarget target(painter, m_printer->resolution() / 25.4, PaperPenPixelMm);
-    const SheetDrawResult drawn = draw(target);
-    if (!drawn.ok) {
-        m_printer->abort();
-        painter.end();
+    if (m_queue.isEmpty())
+        return drawJob(*m_printer, draw);
+
+    // The page as the printer would lay it out, in a file of its own.
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return {false, QStringLiteral("印刷用の一時ファイルを作成できません: %1").arg(folder.errorString())};
+    const QString file = folder.filePath(QStringLiteral("page.pdf"));
+    QPrinter job(QPrinter::HighResolution);
+    job.setOutputFormat(QPrinter::PdfFormat);
+    job.setOutputFileName(file);
+    job.setDocName(kDocumentName);
+    job.setPageLayout(m_printer->pageLayout());
+    const SheetDrawResult drawn = drawJob(job, draw);
+    if (!drawn.ok)
         return drawn;
-    }
-    painter.end();
-    if (m_printer->printerState() == QPrinter::Error)
-        return {false, QStringLiteral("印刷に失敗しました。プリンタの状態を確認してください。")};
+    if (QFileInfo(file).size() <= 0)
+        return {false, QStringLiteral("印刷データを作成できませんでした。")};
+
+    const QString refused = SubmitPdfJob(m_queue, file, kDocumentName, m_copies,
+                                         m_printer->pageLayout().pageSize().key());
+    if (!refused.isEmpty())
+        return {false, QStringLiteral("プリンタ %1 が印刷ジョブを受け付けませんでした: %2").arg(m_queue, refused)};
     return {};
 }
 

@@ -28,7 +28,9 @@ public:
 };
 
 // The installed printer named in the choice (the system default when it is
-// not installed), set to the choice's paper, orientation and copies.
+// not installed), set to the choice's paper, orientation and copies. Each
+// page is drawn into a PDF with that printer's paper and margins and handed
+// to its CUPS queue as one job, so a queue that refuses a job is told.
 class PrinterJobSink : public PageJobSink
 {
 public:
@@ -45,8 +47,11 @@ public:
 
 private:
     void apply(const PrinterChoice &choice);
+    SheetDrawResult drawJob(QPrinter &printer, const std::function<SheetDrawResult(DrawTarget &)> &draw);
 
     std::unique_ptr<QPrinter> m_printer;
+    QString m_queue; // empty when writing to a file
+    int m_copies = 1;
     QString m_reason;
 };
 

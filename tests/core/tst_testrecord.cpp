@@ -95,3 +95,31 @@ TEST(FixedTexts, IndexedByMethodAndStyle)
 }
 
 } // namespace
+
+TEST(ReadingTable, ResizingKeepsTheRowsThatFit)
+{
+    TestRecord r;
+    ResetToNewTest(r, 10);
+    EXPECT_EQ(r.lastRowInUse(), 1) << "a new test has its first row";
+    for (int i = 1; i <= 6; ++i) {
+        r.ElapsedTime[std::size_t(i)] = float(i * 10);
+        r.Level[std::size_t(i)][0] = float(i);
+    }
+    r.ReadingCount = 6;
+    // A time typed past the count still holds data.
+    r.ElapsedTime[8] = 90;
+    EXPECT_EQ(r.lastRowInUse(), 8);
+
+    r.resizeReadingTable(20);
+    EXPECT_EQ(r.maxData(), 20);
+    EXPECT_EQ(r.ReadingCount, 6);
+    EXPECT_EQ(r.ElapsedTime[8], 90);
+    EXPECT_EQ(r.ElapsedTime[20], 0);
+
+    r.resizeReadingTable(4);
+    EXPECT_EQ(r.maxData(), 4);
+    EXPECT_EQ(r.ReadingCount, 4);
+    EXPECT_EQ(r.lastRowInUse(), 4);
+    EXPECT_EQ(r.Level[4][0], 4);
+    EXPECT_EQ(r.ElapsedTime.size(), 5u);
+}

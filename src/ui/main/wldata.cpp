@@ -6,6 +6,7 @@
 
 #include "core/numberformat.h"
 #include "core/testfile.h"
+#include "render/printers.h"
 #include "ui/dialogs/prompter.h"
 
 #include <QAction>
@@ -107,11 +108,6 @@ void WLdata::buildActions()
     mnuOpSet = make(QStringLiteral("オプション(&O)"), QString(), &WLdata::onOptions);
     mnuReadme = make(QStringLiteral("使用方法(&R)"), QString(), &WLdata::onUsage);
     mnuAbout = make(QStringLiteral("バージョン情報(&V)"), QString(), &WLdata::onAbout);
-
-    // Their windows come with their own changes; until then they stay
-    // visible but cannot be chosen.
-    for (QAction *a : {mnuPrDialg, mnuOpSet, mnuReadme})
-        a->setEnabled(false);
 }
 
 void WLdata::buildMenus()
@@ -600,7 +596,9 @@ void WLdata::startUp()
 {
     // The record, the rows and the scale start as constructed; only the
     // method comes from the settings.
-    m_settings = LoadSettings(m_dataFolder);
+    // The printer choice starts as the system's current printer; the
+    // settings file may name another.
+    m_settings = LoadSettings(m_dataFolder, SystemPrinterChoice(QtPrinterSystem()));
     m_record.TestMethod = std::int16_t(m_settings.TestMethod == MethodJft ? MethodJft : MethodNonSteady);
     m_items = LoadItemList(m_dataFolder);
     {

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -28,7 +29,9 @@ class QScrollBar;
 
 namespace aquivo {
 
+class FrmHelp;
 class GraphBox;
+class PrinterSystem;
 class Prompter;
 
 // The main window: the entry fields of the current test, its reading table
@@ -53,6 +56,10 @@ public:
     Prompter &prompter() { return *m_prompter; }
     const GraphScale &graphScale() const { return m_scale; }
     const ReadingWindow &readingWindow() const { return m_rows; }
+
+    // The printers the printer settings command offers; nullptr (the
+    // default) for the printers of this machine. Not owned.
+    void setPrinterSystem(const PrinterSystem *printers) { m_printers = printers; }
 
     // Shows the window at its starting size, centred on the screen.
     void showCentred();
@@ -207,6 +214,8 @@ private:
     QString m_dataFolder;
     std::unique_ptr<Prompter> m_ownPrompter;
     Prompter *m_prompter = nullptr;
+    const PrinterSystem *m_printers = nullptr;
+    QPointer<FrmHelp> m_usage;
     GraphScale m_scale;
     ReadingWindow m_rows;
     int m_filling = 0;

@@ -2,10 +2,16 @@
 // hooks in by enabling its action in buildActions() and filling its handler.
 #include "wldata.h"
 
+#include "ui/dialogs/frmabout.h"
+#include "ui/dialogs/frmgroption.h"
+#include "ui/dialogs/frmhelp.h"
+#include "ui/dialogs/frmpdialog.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/exchange/frmborexchange.h"
 #include "ui/list/ichiranhyo.h"
 #include "ui/sheet/datasheet.h"
+
+#include <QCoreApplication>
 
 namespace aquivo {
 
@@ -23,7 +29,13 @@ void WLdata::onResultList()
     window.exec();
 }
 
-void WLdata::onPrinter() {}
+void WLdata::onPrinter()
+{
+    commitFocusedField();
+    // Every print job applies the stored choice afresh, so the dialog's
+    // answer needs no further step here.
+    RunPrinterSettings(m_settings.printer, *m_prompter, this, m_printers);
+}
 
 void WLdata::onExchangeXml()
 {
@@ -32,19 +44,40 @@ void WLdata::onExchangeXml()
     window.exec();
 }
 
-void WLdata::onOptions() {}
+void WLdata::onOptions()
+{
+    commitFocusedField();
+    FrmGrOption dialog(m_settings, m_record, *m_prompter, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.tableResized()) {
+        // Readings the user agreed to drop are an edit of the test.
+        if (dialog.readingsDropped())
+            m_record.ChangeFlag = 1;
+        if (m_rows.top > m_rows.maxTop(m_record.maxData()))
+            m_rows.reset();
+        RefreshRows();
+    }
+    DrawGraph();
+    // An open preview shows the new colours, widths and texts at once.
+    for (DataSheet *sheet : findChildren<DataSheet *>())
+        sheet->redraw();
+}
 
-void WLdata::onUsage() {}
+void WLdata::onUsage()
+{
+    if (!m_usage) {
+        m_usage = new FrmHelp(UsageTextFolders(m_dataFolder, QCoreApplication::applicationDirPath()), this);
+        m_usage->show();
+    }
+    m_usage->raise();
+    m_usage->activateWindow();
+}
 
 void WLdata::onAbout()
 {
-    m_prompter->message(this, QStringLiteral("バージョン情報"),
-                        QStringLiteral("湧水圧試験・透水試験（非定常法）解析プログラム\n"
-                                       "aquivo バージョン %1\n\n"
-                                       "孔内水位回復法（JGS 1321）と単孔を利用した透水試験（JGS 1314）の"
-                                       "直線勾配法による解析とデータシートの作成")
-                            .arg(QStringLiteral(AQUIVO_VERSION)),
-                        Prompter::Icon::Information);
+    FrmAbout box(this);
+    box.exec();
 }
 
 } // namespace aquivo

@@ -140,7 +140,7 @@ void DataSheet::printPages(int first, int last)
     PrintPageJobs(*sink, last - first + 1, [&](DrawTarget &target, int i) {
         return DrawSheetPage(target, m_record, m_settings, m_layout, PrintPageState(m_layout, m_settings, paper, first + i),
                              m_scale);
-    }, m_prompter, this, kPrintTitle);
+    }, m_prompter, this, kPrintTitle, first);
 }
 
 void DataSheet::printShownPage()

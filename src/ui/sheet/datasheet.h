@@ -53,14 +53,17 @@ public:
     void printShownPage();
     void printAllPages();
     void savePdf();
+    // Draws the shown page again: after the options changed, the page takes
+    // the new colours, widths and texts at once.
+    void redraw();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void onCommand(int index);
-    void redraw();
-    // One job a page; the first failure is said and ends the run.
+    // One job a page; a page that fails is named, and the user chooses
+    // whether the pages after it still print.
     void printPages(int first, int last);
 
     TestRecord &m_record;

@@ -68,7 +68,7 @@ void PlacePreviewWindow(QWidget *window, const PaperGeometry &paper)
 }
 
 void PrintPageJobs(PageJobSink &sink, int count, const std::function<SheetDrawResult(DrawTarget &, int)> &draw,
-                   Prompter &prompter, QWidget *parent, const QString &title)
+                   Prompter &prompter, QWidget *parent, const QString &title, int firstPage)
 {
     if (!sink.ready()) {
         prompter.message(parent, title, sink.reason(), Prompter::Icon::Warning);
@@ -76,10 +76,18 @@ void PrintPageJobs(PageJobSink &sink, int count, const std::function<SheetDrawRe
     }
     for (int i = 0; i < count; ++i) {
         const SheetDrawResult printed = sink.printPage([&](DrawTarget &target) { return draw(target, i); });
-        if (!printed.ok) {
-            prompter.message(parent, title, printed.reason, Prompter::Icon::Warning);
+        if (printed.ok)
+            continue;
+        // Which page did not print, and whether the rest still should.
+        const int page = firstPage + i;
+        const QString failed = QStringLiteral("%1 ページ目を印刷できませんでした。\n%2").arg(page).arg(printed.reason);
+        if (i == count - 1) {
+            prompter.message(parent, title, failed, Prompter::Icon::Warning);
             return;
         }
+        const QString question = failed + QStringLiteral("\n\n続けて %1 ページ目から印刷しますか？").arg(page + 1);
+        if (prompter.askOkCancel(parent, title, question, Prompter::Icon::Warning) != Prompter::Answer::Ok)
+            return;
     }
 }
 

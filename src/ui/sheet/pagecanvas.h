@@ -42,9 +42,10 @@ private:
 // the middle of the screen.
 void PlacePreviewWindow(QWidget *window, const PaperGeometry &paper);
 
-// Prints count pages, one job each, page i (0-based) drawn by draw; the
-// first failure is said under title and ends the run.
+// Prints count pages, one job each, page i (0-based) drawn by draw. A page
+// that fails is said under title by its number (firstPage + i), and the
+// user chooses whether the pages after it still print.
 void PrintPageJobs(PageJobSink &sink, int count, const std::function<SheetDrawResult(DrawTarget &, int)> &draw,
-                   Prompter &prompter, QWidget *parent, const QString &title);
+                   Prompter &prompter, QWidget *parent, const QString &title, int firstPage = 1);
 
 } // namespace aquivo

@@ -199,14 +199,33 @@ TEST_F(DataSheetTest, PrintingProblemsAreSaid)
     EXPECT_TRUE(prompter.said[0].text.contains(QStringLiteral("プリンタ")));
     EXPECT_EQ(jobs.attempts, 0);
 
-    // A job that fails stops the run and is reported once.
+    // A job that fails is named by its page; the user stops the run...
     jobs.installed = true;
     jobs.failAt = 1;
     click(DataSheet::PrintAll);
     EXPECT_EQ(jobs.attempts, 1);
     ASSERT_EQ(prompter.said.size(), 2);
-    EXPECT_EQ(prompter.said[1].text, QStringLiteral("印刷に失敗しました。"));
+    EXPECT_TRUE(prompter.said[1].question);
+    EXPECT_TRUE(prompter.said[1].text.startsWith(QStringLiteral("1 ページ目を印刷できませんでした。")));
+    EXPECT_TRUE(prompter.said[1].text.contains(QStringLiteral("印刷に失敗しました。")));
+    EXPECT_TRUE(jobs.pages.empty());
     EXPECT_TRUE(sheet->isVisible());
+
+    // ... or goes on with the next page.
+    jobs.attempts = 0;
+    prompter.okCancelAnswers.push_back(Prompter::Answer::Ok);
+    click(DataSheet::PrintAll);
+    EXPECT_EQ(jobs.attempts, 2);
+    ASSERT_EQ(jobs.pages.size(), 1u);
+    EXPECT_NE(jobs.pages[0]->find(QStringLiteral("2/2")), nullptr);
+
+    // The last page failing has nothing to go on to: it is said, not asked.
+    jobs.attempts = 0;
+    jobs.failAt = 2;
+    click(DataSheet::PrintAll);
+    ASSERT_EQ(prompter.said.size(), 4);
+    EXPECT_FALSE(prompter.said[3].question);
+    EXPECT_TRUE(prompter.said[3].text.startsWith(QStringLiteral("2 ページ目を印刷できませんでした。")));
 }
 
 TEST_F(DataSheetTest, SavesEveryPageAsOnePdf)
