@@ -9,6 +9,8 @@ packages=(
     fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb xauth poppler-utils libxml2-utils
     clang libclang-rt-14-dev
+    libcups2-dev cups-daemon cups-client
+    desktop-file-utils shared-mime-info dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do
