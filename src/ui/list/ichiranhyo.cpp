@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "output/list/listtext.h"
 #include "strata/stratatable.h"
+#include "ui/dialogs/frmpdialog.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/list/resultlist.h"
 #include "ui/strata/frmclm.h"
@@ -179,8 +180,8 @@ void IchiranHyo::build()
     CmdCnPr[1] = button(QStringLiteral("テキストファイル出力(&T)"), "CmdCnPr1", twips(2985, 4770, 2100, kButtonHeight));
     CmdPsetting = button(QStringLiteral("プリンタ(&S)"), "CmdPsetting", twips(5175, 4770, 1170, kButtonHeight));
     CmdCancel = button(QStringLiteral("閉じる(&Q)"), "CmdCancel", twips(6435, 4770, 960, kButtonHeight));
-    // The printer settings come with their own window.
-    CmdPsetting->setEnabled(false);
+    connect(CmdPsetting, &QPushButton::clicked, this,
+            [this] { RunPrinterSettings(m_settings.printer, m_prompter, this, m_printers); });
     connect(CmdChisou, &QPushButton::clicked, this, &IchiranHyo::CmdChisou_Click);
     connect(CmdCnPr[0], &QPushButton::clicked, this, [this] { CmdCnPr_Click(ListOutput::Preview); });
     connect(CmdCnPr[1], &QPushButton::clicked, this, [this] { CmdCnPr_Click(ListOutput::TextFile); });

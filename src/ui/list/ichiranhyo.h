@@ -17,6 +17,7 @@ class QRadioButton;
 
 namespace aquivo {
 
+class PrinterSystem;
 class Prompter;
 class ResultList;
 struct AppSettings;
@@ -42,6 +43,10 @@ public:
     // Shows the list preview; the default runs it modally.
     using PreviewRunner = std::function<void(ResultList &)>;
     void setPreviewRunner(PreviewRunner runner) { m_runPreview = std::move(runner); }
+
+    // The printers "プリンタ(&S)" offers; nullptr (the default) for the
+    // printers of this machine. Not owned.
+    void setPrinterSystem(const PrinterSystem *printers) { m_printers = printers; }
 
     bool listChanged() const { return m_changed; }
     int currentGroup() const { return m_group; }
@@ -94,6 +99,7 @@ private:
     bool m_changed = false;
     bool m_filling = false;
     int m_group = 0;
+    const PrinterSystem *m_printers = nullptr;
 
     std::array<QRadioButton *, ListGroupCount> Opt1{};
     std::array<QLineEdit *, ListGroupCount> Text1{};

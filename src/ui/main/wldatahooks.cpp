@@ -26,6 +26,7 @@ void WLdata::onResultList()
     // The list reads every test into a record of its own, so the test in
     // this window stays as it is, unsaved edits included.
     IchiranHyo window(m_listSetup, m_strata, m_settings, m_dataFolder, *m_prompter, this);
+    window.setPrinterSystem(m_printers);
     window.exec();
 }
 

@@ -4,6 +4,9 @@
 
 #include "core/settings.h"
 #include "render/printers.h"
+#include "output/list/listsetup.h"
+#include "strata/stratatable.h"
+#include "ui/list/ichiranhyo.h"
 #include "ui/main/wldata.h"
 
 #include <QAction>
@@ -273,4 +276,30 @@ TEST(PrinterSettingsCommand, MenuAndToolbarOpenTheDialog)
     w->mnuPrDialg->trigger();
     EXPECT_EQ(w->settings().printer.device, QStringLiteral("Plotter"));
     EXPECT_TRUE(prompter.said.isEmpty());
+}
+
+TEST(PrinterSettingsCommand, TheResultListsPrinterButtonOpensTheDialog)
+{
+    QTemporaryDir dir;
+    FakePrompter prompter;
+    const FakePrinters printers = office();
+    ListSetup setup;
+    StrataTable strata;
+    AppSettings settings;
+    settings.printer = PrinterChoice{.device = QStringLiteral("Kyoto_A3"), .paperSize = 8};
+    IchiranHyo list(setup, strata, settings, dir.path(), prompter);
+    list.setPrinterSystem(&printers);
+    list.show();
+    ASSERT_TRUE(list.printerButton()->isEnabled());
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<FrmPDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        const int a4 = d->CmbPSize->findText(QStringLiteral("A4、210 x 297 mm"));
+        d->CmbPSize->setCurrentIndex(a4);
+        Q_EMIT d->CmbPSize->activated(a4);
+        QTest::mouseClick(d->CmdOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(list.printerButton(), Qt::LeftButton);
+    EXPECT_EQ(settings.printer.paperSize, 9);
+    EXPECT_EQ(settings.printer.device, QStringLiteral("Kyoto_A3"));
 }

@@ -84,7 +84,7 @@ TEST_F(IchiranHyoTest, OpensWithTheDefaultTitleAndSavesEditsOnClosing)
     EXPECT_EQ(w->titleField()->text(), QStringLiteral("表　　現場透水試験結果一覧"));
     EXPECT_EQ(w->statusLine()->text(), QStringLiteral(" 印刷待機中"));
     EXPECT_TRUE(w->notationOption(1)->isChecked()); // k-Exponent 1
-    EXPECT_FALSE(w->printerButton()->isEnabled());
+    EXPECT_TRUE(w->printerButton()->isEnabled());
     EXPECT_FALSE(w->listChanged());
     EXPECT_EQ(QApplication::focusWidget(), w->folderField(0));
 
