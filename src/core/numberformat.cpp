@@ -380,7 +380,9 @@ QString AxisLabelFormat(double v)
     if (!(v > 0) || v >= 1)
         return FormatPattern(0);
     const int decimals = int(std::abs(std::floor(Log10(v))));
-    return FormatPattern(std::min(decimals, 8));
+    // Below 1e-8 the table's exponent patterns take over, so 1e-9 and 5e-9
+    // read apart rather than both as 0.00000000 or 0.00000001.
+    return FormatPattern(std::min(decimals, 11));
 }
 
 namespace {

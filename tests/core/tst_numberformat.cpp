@@ -3,6 +3,8 @@
 #include "core/numberformat.h"
 #include "core/testrecord.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <optional>
 
@@ -131,6 +133,16 @@ TEST(AxisLabelFormat, DecimalsFollowTheDecade)
     };
     for (const auto &c : cases)
         EXPECT_EQ(AxisLabelFormat(c.v).toStdString(), c.expected) << c.v;
+    // Below 1e-8 the exponent patterns of the table: labels a decade or a
+    // half decade apart never read alike, and none reads as 0.
+    QStringList labels;
+    for (double v : {5e-8, 1e-8, 5e-9, 1e-9, 5e-10, 1e-10, 5e-12}) {
+        const QString label = FormatValue(v, AxisLabelFormat(v));
+        EXPECT_NE(ReadNumber(label), 0.0) << qPrintable(label);
+        EXPECT_NEAR(ReadNumber(label) / v, 1.0, 1e-9) << qPrintable(label);
+        EXPECT_FALSE(labels.contains(label)) << qPrintable(label);
+        labels << label;
+    }
 }
 
 QString split(const MantissaSplit &s)

@@ -404,7 +404,7 @@ TEST(Jgs2003Sheet, TypedTextsShrinkAndAreCutAtTheirCell)
     r.Weather = QString(40, QChar(0x6674));
     r.Geology = QStringLiteral("凝灰質砂岩・泥岩互層、亀裂多し");
     r.ElapsedTime[8] = 1.5e9f;   // "1500000000.00": smaller
-    r.ElapsedTime[9] = 1e15f;    // 19 characters: cut even at 5 pt
+    r.ElapsedTime[9] = 1e15f;    // 19 characters: too wide even at 5 pt
     ComputeDifferences(r);
     FitStraightLine(r);
     SheetLayout layout = LayoutSheet(r, StyleJgs2003);
@@ -445,15 +445,20 @@ TEST(Jgs2003Sheet, TypedTextsShrinkAndAreCutAtTheirCell)
         EXPECT_EQ(x->text == c.text, !c.cut) << qPrintable(x->text);
     }
 
-    // Reading times stay right-aligned in their column and on the sheet.
+    // Reading times stay right-aligned in their column and on the sheet. A
+    // number is never cut: one too wide even at 5 pt stands whole, moved
+    // just inside the sheet's edge, still clear of the next column.
     const double rowY = 80 + 7 * 4.7;
     const auto times = column(t, 16, rowY, rowY + 2 * 4.7);
-    ASSERT_EQ(times.size(), 2u);
+    ASSERT_EQ(times.size(), 1u);
     EXPECT_EQ(times[0]->text, QStringLiteral("1500000000.00"));
     EXPECT_LT(times[0]->points, 10);
-    EXPECT_TRUE(times[1]->text.endsWith(QStringLiteral("…"))) << qPrintable(times[1]->text);
-    for (const auto *x : times)
-        EXPECT_GE(x->left, 0.5) << qPrintable(x->text);
+    EXPECT_GE(times[0]->left, 0.5);
+    const RecordingTarget::Text *whole = t.find(QStringLiteral("1000000000000000.00"));
+    ASSERT_NE(whole, nullptr);
+    EXPECT_DOUBLE_EQ(whole->points, 5);
+    EXPECT_NEAR(whole->left, 0, kTol);
+    EXPECT_LT(whole->right(), 20);
 
     // Time labels under both graphs: apart from each other and on the sheet.
     for (double top : {121.0 + 1, 204.0 + 1}) {

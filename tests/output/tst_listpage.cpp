@@ -84,8 +84,8 @@ TEST(DrawListPage, SecondPageOfFortyOneRowsShowsOneRowInFortySlots)
     ASSERT_NE(first.find(QStringLiteral("(1/2)")), nullptr);
     const RecordingTarget::Text *label = second.find(QStringLiteral("(2/2)"));
     ASSERT_NE(label, nullptr);
-    EXPECT_NEAR(label->left, 0, kTol); // the drawable area's corner
-    EXPECT_NEAR(label->top, 0, kTol);
+    EXPECT_NEAR(label->left, 5, kTol); // 5 mm in from the drawable area's corner
+    EXPECT_NEAR(label->top, 5, kTol);
 
     EXPECT_NE(first.find(QStringLiteral("B40")), nullptr);
     EXPECT_EQ(first.find(QStringLiteral("B41")), nullptr);
@@ -171,7 +171,7 @@ TEST(DrawListPage, CellsSitInTheirColumns)
 
     // The strata class at 126, shrunk in half points until it is at most
     // 45 mm wide; 6 pt when even that is too wide.
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; r < 2; ++r) {
         const QString &text = t.rows[std::size_t(r)][ResultRow::Strata];
         const RecordingTarget::Text *s = page.find(text);
         ASSERT_NE(s, nullptr);
@@ -187,7 +187,86 @@ TEST(DrawListPage, CellsSitInTheirColumns)
             EXPECT_DOUBLE_EQ(s->points, 6);
         }
     }
-    EXPECT_GT(page.find(t.rows[2][ResultRow::Strata])->width, 45); // runs past the frame at 6 pt
+    // Too wide even at 6 pt: cut with "…" at the same 45 mm.
+    const QString &longest = t.rows[2][ResultRow::Strata];
+    EXPECT_EQ(page.find(longest), nullptr);
+    const RecordingTarget::Text *cut = nullptr;
+    for (const auto &x : page.texts) {
+        if (x.text.endsWith(QStringLiteral("…")) && longest.startsWith(x.text.chopped(1)))
+            cut = &x;
+    }
+    ASSERT_NE(cut, nullptr);
+    EXPECT_NEAR(cut->left, 25 + 126, kTol);
+    EXPECT_DOUBLE_EQ(cut->points, 6);
+    EXPECT_LE(cut->width, 45 + kTol);
+    EXPECT_GT(cut->width, 45 - RecordingTarget::widthOf(QStringLiteral("Ａ"), 6));
     EXPECT_EQ(page.font().name, fonts::gothic());
     EXPECT_DOUBLE_EQ(page.fontSize(), 10);
+}
+
+// The level captions are the user's texts: shrunk, centred on their line at
+// any size, and cut with "…" inside their column when even 6 pt is too wide.
+TEST(DrawListPage, LevelCaptionsStayCentredInsideTheirColumns)
+{
+    const ResultTable t = table(2);
+    const QString shrinks = QStringLiteral("孔内初期水位");       // fits at a smaller size
+    const QString tooLong = QStringLiteral("試験終了時の孔内水位"); // not even at 6 pt
+    RecordingTarget page;
+    DrawListPage(page, t, shrinks, tooLong, LayoutListPages(2, 297), PreviewListPage(0));
+
+    const RecordingTarget::Text *first = page.find(shrinks);
+    ASSERT_NE(first, nullptr);
+    EXPECT_LT(first->points, 10);
+    EXPECT_NEAR(first->centreY(), 30 + 3, kTol);
+    EXPECT_NEAR(first->centreX(), 25 + 100, kTol);
+
+    EXPECT_EQ(page.find(tooLong), nullptr);
+    const RecordingTarget::Text *cut = nullptr;
+    for (const auto &x : page.texts) {
+        if (x.text.endsWith(QStringLiteral("…")) && tooLong.startsWith(x.text.chopped(1)))
+            cut = &x;
+    }
+    ASSERT_NE(cut, nullptr);
+    EXPECT_DOUBLE_EQ(cut->points, 6);
+    EXPECT_NEAR(cut->centreY(), 30 + 3, kTol);
+    EXPECT_NEAR(cut->centreX(), 25 + 116, kTol);
+    // Inside the column lines at 108 and 124.
+    EXPECT_GT(cut->left, 25 + 108);
+    EXPECT_LT(cut->right(), 25 + 124);
+}
+
+// No text of any list page lies within 5 mm of the paper's edge, on the
+// preview (whose drawable area is the paper) or on paper (whose drawable
+// area is the printable one), however long the title, captions and classes.
+TEST(DrawListPage, EveryTextStandsFiveMillimetresInsideThePaper)
+{
+    ResultTable t = table(0);
+    t.title = QString(60, QChar(u'表'));
+    for (int i = 1; i <= 45; ++i)
+        t.append(row(i, QString(40, QChar(u'砂'))));
+    const PaperGeometry paper{210, 297, 201.5, 289};
+    const ListPages pages = LayoutListPages(t.rowCount(), paper.printableHeight);
+    ASSERT_EQ(pages.pageCount, 2);
+    struct Kind
+    {
+        const char *name;
+        ListPageState state;
+        double dx, dy; // from the drawable area to the paper
+    };
+    for (int firstRow : {0, pages.rowsPerPage}) {
+        const Kind kinds[] = {{"preview", PreviewListPage(firstRow), 0, 0},
+                              {"paper", PrintListPage(paper, firstRow), paper.marginX(), paper.marginY()}};
+        for (const Kind &k : kinds) {
+            SCOPED_TRACE(testing::Message() << k.name << ", first row " << firstRow);
+            RecordingTarget page;
+            DrawListPage(page, t, QStringLiteral("孔内初期水位の深さ"), QStringLiteral("終了水位"), pages, k.state);
+            ASSERT_FALSE(page.texts.empty());
+            for (const auto &x : page.texts) {
+                EXPECT_GE(x.left + k.dx, 5 - kTol) << qPrintable(x.text);
+                EXPECT_GE(x.top + k.dy, 5 - kTol) << qPrintable(x.text);
+                EXPECT_LE(x.right() + k.dx, paper.paperWidth - 5 + kTol) << qPrintable(x.text);
+                EXPECT_LE(x.bottom() + k.dy, paper.paperHeight - 5 + kTol) << qPrintable(x.text);
+            }
+        }
+    }
 }

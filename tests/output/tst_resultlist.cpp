@@ -4,6 +4,7 @@
 
 #include "core/cp932.h"
 #include "core/settings.h"
+#include "strata/stratafile.h"
 #include "strata/stratatable.h"
 
 #include <QDir>
@@ -204,6 +205,50 @@ TEST(CompileResultList, GroupWithoutAUsableStrataFileGetsNoClasses)
     // The table loaded last stays for the strata editor.
     EXPECT_EQ(strata.currentFile, dir.filePath(QStringLiteral("A.CLM")));
     EXPECT_EQ(strata.entries[1].name, QStringLiteral("砂礫"));
+}
+
+// A boring log that breaks off part-way: the list classes each test by the
+// strata read before the break, as the strata editor shows them, and still
+// names the file and why.
+TEST(CompileResultList, BoringLogBrokenPartWayKeepsTheStrataReadBeforeTheBreak)
+{
+    QString columnar = QStringLiteral("TPJ Ge201\r\n");
+    for (int i = 2; i <= 21; ++i)
+        columnar += QStringLiteral("x\r\n");
+    columnar += QStringLiteral("2 表土\r\n-1\r\n5 粘性土\r\n-1\r\n8 砂\r\n-1\r\n12\r\n-1\r\n-1\r\n");
+    const QString rock = QStringLiteral("GTJ Ge201\r\n2000 2 表土\r\n2000 5 粘性土\r\n2000 8 砂\r\n2000\r\n2000 12 礫\r\n");
+    const std::pair<const char *, QString> cases[] = {{"S.BOR", columnar}, {"S.GAN", rock}};
+    for (const auto &[name, text] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const QString strataPath = dir.filePath(QLatin1String(name));
+        put(strataPath, EncodeCp932(text).bytes);
+        // Sections in the third stratum (5 to 8 m) and below the last read.
+        put(dir.filePath(QStringLiteral("S00.JFE")), testFile(QStringLiteral("S00"), true, QStringLiteral("6,7")));
+        put(dir.filePath(QStringLiteral("S01.JFE")), testFile(QStringLiteral("S01"), true, QStringLiteral("1,1.5")));
+
+        ListSetup setup;
+        setup.groups[0] = {dir.path(), QStringLiteral("S"), strataPath};
+        StrataTable strata;
+        const CompileResult r = CompileResultList(setup, AppSettings{}, ListOutput::Preview, strata);
+        EXPECT_EQ(column(r.table, ResultRow::Strata), QStringList({QStringLiteral("砂"), QStringLiteral("表土")}));
+        ASSERT_EQ(r.strataFiles.size(), 1);
+        EXPECT_EQ(r.strataFiles[0].path, strataPath);
+        EXPECT_FALSE(r.strataFiles[0].reason.isEmpty());
+        EXPECT_FALSE(r.complete());
+
+        // The editor's read of the same file gives the same three strata.
+        StrataTable editor;
+        editor.clear();
+        editor.currentFile = strataPath;
+        EXPECT_FALSE(ReadStrataFile(editor).ok);
+        for (int e = 0; e < StrataEntryCount; ++e) {
+            EXPECT_EQ(strata.entries[std::size_t(e)].name, editor.entries[std::size_t(e)].name) << e;
+            EXPECT_EQ(strata.entries[std::size_t(e)].depth, editor.entries[std::size_t(e)].depth) << e;
+        }
+        EXPECT_EQ(editor.entries[2].name, QStringLiteral("砂"));
+        EXPECT_EQ(editor.entries[3].name, QString());
+    }
 }
 
 TEST(ResultListText, IsByteExactInBothKNotations)

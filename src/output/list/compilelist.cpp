@@ -14,18 +14,22 @@ namespace aquivo {
 
 namespace {
 
-// Loads a group's strata file; the shared table takes it only when it
-// loaded whole, so a broken file cannot leave half a table behind.
+// Loads a group's strata file into the shared table. A boring log that
+// breaks off part-way still gives the strata read before the break, as the
+// strata editor shows them; the file and its reason are reported all the
+// same. A file that gave nothing leaves the group without classes.
 bool loadStrata(const QString &path, StrataTable &strata, QString *reason)
 {
     StrataTable loaded;
     loaded.clear();
     loaded.currentFile = path;
     const StrataFileResult read = ReadStrataFile(loaded);
-    if (!read.ok) {
+    if (!read.ok)
         *reason = read.error.isEmpty() ? QStringLiteral("地層区分ファイルとして読めません。") : read.error;
+    StrataTable empty;
+    empty.clear();
+    if (!read.ok && loaded.entries == empty.entries)
         return false;
-    }
     strata = loaded;
     return true;
 }
@@ -52,7 +56,7 @@ CompileResult CompileResultList(const ListSetup &setup, const AppSettings &setti
         if (withStrata) {
             QString reason;
             strataLoaded = loadStrata(group.strataFile, strata, &reason);
-            if (!strataLoaded)
+            if (!reason.isEmpty())
                 result.strataFiles.append({group.strataFile, reason});
         }
 

@@ -34,6 +34,27 @@ void printCentred(DrawTarget &t, const QString &text, double left, double right,
     printAt(t, text, (left + right - t.textWidth(text)) / 2, top);
 }
 
+// The longest head of text that, with "…" after it, is at most width wide
+// in the current font; text itself when it already is.
+QString cutToWidth(const DrawTarget &t, const QString &text, double width)
+{
+    if (t.textWidth(text) <= width)
+        return text;
+    const QString ellipsis = QStringLiteral("…");
+    qsizetype lo = 0, hi = text.size() - 1; // lo always fits
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (t.textWidth(text.left(mid) + ellipsis) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    // Never between the halves of a surrogate pair.
+    if (lo > 0 && text.at(lo - 1).isHighSurrogate())
+        --lo;
+    return text.left(lo) + ellipsis;
+}
+
 } // namespace
 
 ListPages LayoutListPages(int rowCount, double printableHeightMm)
@@ -74,8 +95,16 @@ void DrawListPage(DrawTarget &t, const ResultTable &table, const QString &captio
     t.setForeColor(0);
     t.setDrawStyle(StyleSolid);
 
-    printAt(t, ListPageLabel(pages, state.firstRow), -state.leftMargin, -kTopMargin);
-    printAt(t, table.title, 85 - t.textWidth(table.title) / 2, -5);
+    // Printers cannot print at the very edge of the paper: the label stands
+    // in from the corner like every other text.
+    printAt(t, ListPageLabel(pages, state.firstRow), ListPageLabelInset - state.leftMargin,
+            ListPageLabelInset - kTopMargin);
+    // A title longer than the table shrinks, and is cut at the table's
+    // width at 6 pt, so it never reaches the paper's edge.
+    FitFontSize(t, table.title, 10, 6, 0.5, X[7], true, fs);
+    const QString title = cutToWidth(t, table.title, X[7]);
+    printAt(t, title, 85 - t.textWidth(title) / 2, -5);
+    t.setFontSize(10 * fs);
 
     t.setDrawWidth(state.frameWidth);
     t.line(X[0], 0, X[7], 0);
@@ -95,11 +124,19 @@ void DrawListPage(DrawTarget &t, const ResultTable &table, const QString &captio
     for (int line = 0; line < 2; ++line) {
         for (int c = 0; c < 7; ++c) {
             // The level captions are the user's: a longer one shrinks to
-            // stay inside its column rather than run over the lines.
+            // stay inside its column rather than run over the lines, is cut
+            // there when it is still too long at 6 pt, and stays centred on
+            // its line at the size it takes.
             const bool caption = line == 0 && (c == 4 || c == 5);
-            if (caption)
-                FitFontSize(t, headings[line][c], 10, 6, 0.5, X[std::size_t(c) + 1] - X[std::size_t(c)] - 1, true, fs);
-            printCentred(t, headings[line][c], X[std::size_t(c)], X[std::size_t(c) + 1], 3 + 4 * line - halfHeading);
+            QString text = headings[line][c];
+            double half = halfHeading;
+            if (caption) {
+                const double width = X[std::size_t(c) + 1] - X[std::size_t(c)] - 1;
+                FitFontSize(t, text, 10, 6, 0.5, width, true, fs);
+                text = cutToWidth(t, text, width);
+                half = t.textHeight(QStringLiteral("Ａ")) / 2;
+            }
+            printCentred(t, text, X[std::size_t(c)], X[std::size_t(c) + 1], 3 + 4 * line - half);
             t.setFontSize(10 * fs);
         }
     }
@@ -124,9 +161,12 @@ void DrawListPage(DrawTarget &t, const ResultTable &table, const QString &captio
         printRight(t, row[ResultRow::LastLevel], 123, top);
         // A shrunk class is centred in its row like the others, not hung
         // from the top of the larger text.
+        // One too long even at 6 pt is cut at the same width rather than
+        // run on towards the paper's edge.
         FitFontSize(t, row[ResultRow::Strata], 10, 6, 0.5, 45, true, fs);
+        const QString strata = cutToWidth(t, row[ResultRow::Strata], 45);
         const double slotTop = kHeaderHeight + kRowHeight * (s - 1);
-        printAt(t, row[ResultRow::Strata], 126, slotTop + (kRowHeight - t.textHeight(QStringLiteral("A"))) / 2);
+        printAt(t, strata, 126, slotTop + (kRowHeight - t.textHeight(QStringLiteral("A"))) / 2);
         t.setFontSize(10 * fs);
     }
 

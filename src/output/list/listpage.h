@@ -33,6 +33,10 @@ struct ListPageState
 ListPageState PreviewListPage(int firstRow);
 ListPageState PrintListPage(const PaperGeometry &paper, int firstRow);
 
+// How far the page label stands in from the drawable area's corner, mm;
+// every other text of the page lies further in.
+constexpr double ListPageLabelInset = 5;
+
 // "(page/count)" of the page whose first row is firstRow.
 QString ListPageLabel(const ListPages &pages, int firstRow);
 

@@ -43,11 +43,12 @@ void sectionFigure(const SheetContext &c, double x0, double y0)
     c.printAt(QStringLiteral("帯水層"), x0 - 8, y0 + 18);
 
     auto boundary = [](const QString &prefix, const QString &value) {
-        return prefix + (value.isEmpty() ? QStringLiteral("    ") : value) + QStringLiteral("m");
+        return HoleLabel{prefix, value.isEmpty() ? QStringLiteral("    ") : value, QStringLiteral("m")};
     };
     DrawTestHole(c, x0, y0, boundary(QStringLiteral("L1'="), r.BoundaryDistance[0]),
-                 QStringLiteral("L  =") + FormatValue(std::fabs(r.SectionDepth[1] - r.SectionDepth[0]), u"0.00")
-                     + QStringLiteral("m"),
+                 HoleLabel{QStringLiteral("L  ="),
+                           FormatValue(std::fabs(r.SectionDepth[1] - r.SectionDepth[0]), u"0.00"),
+                           QStringLiteral("m"), false},
                  boundary(QStringLiteral("L2'="), r.BoundaryDistance[1]));
 }
 

@@ -1,5 +1,6 @@
 #include "olderstyles.h"
 
+#include "fitnumber.h"
 #include "sheetblocks.h"
 
 #include "core/numberformat.h"
@@ -13,17 +14,16 @@ namespace {
 const QString kTimes10 = QStringLiteral("×10");
 
 // A condition value fills its cell at 10 pt, smaller when a typed text
-// (weather, test time) is wider than the cell.
+// (weather, test time) is wider than the cell, and cut at the cell's edge
+// when it is still too wide at 5 pt.
 void conditionValue(const SheetContext &c, const QString &value, double left, double right, double yc)
 {
-    c.autoFit(fonts::pGothic(), value, 10, 5, 0.5, right - left - 1);
-    c.printCentred(value, (left + right) / 2, yc);
+    c.printCentred(c.fitOrCut(fonts::pGothic(), value, 10, 5, 0.5, right - left - 1), (left + right) / 2, yc);
 }
 
 void label(const SheetContext &c, const QString &text, double left, double right, double yc)
 {
-    c.autoFit(fonts::mincho(), text, 9, 3, 0.5, right - left - 11);
-    c.printCentred(text, (left + right - 9) / 2, yc);
+    c.printCentred(c.fitOrCut(fonts::mincho(), text, 9, 3, 0.5, right - left - 11), (left + right - 9) / 2, yc);
 }
 
 void unit(const SheetContext &c, const QString &text, double right, double yc)
@@ -57,11 +57,12 @@ void testHoleFigure(const SheetContext &c, double fx, double fy)
     c.font(fonts::mincho(), 8);
     c.printAt(QStringLiteral("試験孔の状態"), fx - 4, c.Y(10) + 0.5);
 
-    auto bracketed = [](const QString &value) {
-        return QStringLiteral("(") + (value.isEmpty() ? QStringLiteral("    ") : value) + QStringLiteral(")m");
+    auto bracketed = [](const QString &value, bool typed = true) {
+        return HoleLabel{QStringLiteral("("), value.isEmpty() ? QStringLiteral("    ") : value, QStringLiteral(")m"),
+                         typed};
     };
     DrawTestHole(c, fx, fy, bracketed(r.BoundaryDistance[0]),
-                 bracketed(FormatValue(std::fabs(r.SectionDepth[1] - r.SectionDepth[0]), u"0.00")),
+                 bracketed(FormatValue(std::fabs(r.SectionDepth[1] - r.SectionDepth[0]), u"0.00"), false),
                  bracketed(r.BoundaryDistance[1]));
 
     c.font(fonts::mincho(), 5);
@@ -168,14 +169,18 @@ void DrawPageReadings(const SheetContext &c, int rowsPerGroup)
     const int first = c.layout.firstReading(c.page.currentPage);
     // The split was made at the load; readings removed since are not read.
     const int last = std::min(c.layout.lastReading(c.page.currentPage), n);
-    c.font(fonts::pGothic(), 10);
+    // Each value right-aligned 4 mm inside its column at 10 pt; a long one
+    // shrinks rather than cross the column's left edge, and is never cut.
+    auto value = [&](const QString &text, double left, double right, double y) {
+        PrintNumberRight(c, text, right - 4, y, 10, 5, 0.5, right - 4 - left - 1);
+    };
     for (int i = first; i <= last; ++i) {
         const int k = i - first;
         const double offset = 60.0 * (k / rowsPerGroup);
         const double y = c.Y(5) + (k % rowsPerGroup + 0.5) * c.layout.rowPitch;
-        c.printRightCentredV(FormatValue(r.ElapsedTime[i], u"0.00"), offset + c.X(1) - 4, y);
-        c.printRightCentredV(FormatValue(r.Level[i][0] * 100, u"0.0"), offset + c.X(3) - 4, y);
-        c.printRightCentredV(FormatValue(r.Level[i][1] * 100, u"0.0"), offset + c.X(4) - 4, y);
+        value(FormatValue(r.ElapsedTime[i], u"0.00"), offset + c.X(0), offset + c.X(1), y);
+        value(FormatValue(r.Level[i][0] * 100, u"0.0"), offset + c.X(1), offset + c.X(3), y);
+        value(FormatValue(r.Level[i][1] * 100, u"0.0"), offset + c.X(3), offset + c.X(4), y);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/numberformat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace aquivo {
@@ -64,14 +65,18 @@ void header(const SheetContext &c)
     c.font(fonts::pGothic(), 10);
     c.printCentred(c.page.pageLabel, (c.X(8) + c.X(10)) / 2, c.Y(0) + 5);
 
-    c.autoFit(fonts::pGothic(), c.cell(2, 1), 12, 5, 1, x7 - 2 - x1);
-    c.printCentred(c.cell(2, 1), (x1 + x7 - 2) / 2, y1);
-    c.font(fonts::pGothic(), 12);
-    c.printCentred(c.cell(4, 1), (x7 + 22 + c.X(10)) / 2, y1);
-    c.autoFit(fonts::pGothic(), c.cell(2, 2), 12, 5, 0.5, x7 - 2 - x1 - 2);
-    c.printCentred(c.cell(2, 2), (x1 - 2 + x7 - 2) / 2, y2);
-    c.font(fonts::pGothic(), 12);
-    c.printCentred(c.cell(4, 2), (x7 + 22 + c.X(10)) / 2, y2);
+    // Typed texts shrink to their cell, and one still too wide at 5 pt is
+    // cut at its edge: nothing runs over a label or off the sheet.
+    const double valueLeft = x7 + 22;
+    const double valueWidth = c.X(10) - valueLeft - 2;
+    const QString survey = c.fitOrCut(fonts::pGothic(), c.cell(2, 1), 12, 5, 1, x7 - 2 - x1);
+    c.printCentred(survey, (x1 + x7 - 2) / 2, y1);
+    const QString date = c.fitOrCut(fonts::pGothic(), c.cell(4, 1), 12, 5, 1, valueWidth);
+    c.printCentred(date, (valueLeft + c.X(10)) / 2, y1);
+    const QString site = c.fitOrCut(fonts::pGothic(), c.cell(2, 2), 12, 5, 0.5, x7 - 2 - x1 - 2);
+    c.printCentred(site, (x1 - 2 + x7 - 2) / 2, y2);
+    const QString tester = c.fitOrCut(fonts::pGothic(), c.cell(4, 2), 12, 5, 1, valueWidth);
+    c.printCentred(tester, (valueLeft + c.X(10)) / 2, y2);
 }
 
 // The test's own numbers put into m = log(s1/s2) / (t2 - t1) and
@@ -94,13 +99,19 @@ void workedCalculation(const SheetContext &c)
     t.line(cx - 10, y8 + 3, cx + 10, y8 + 3);
 
     const FitMarks points = c.fittedPoints();
-    auto figure = [&](double v, const char16_t *pattern) {
+    // A float keeps its own type, so it is rounded by its 7 digits as the
+    // graph labels and the other sheets round it: 300.05 s reads 300.1.
+    auto figure = [&](auto v, const char16_t *pattern) {
         return points.fitted ? FormatValue(v, QStringView(pattern)) : blank;
     };
     const QString numerator = QStringLiteral("log(") + figure(std::pow(10.0, points.logS1) * 100, u"0.0")
         + QStringLiteral("/") + figure(std::pow(10.0, points.logS2) * 100, u"0.0") + QStringLiteral(")");
     const QString denominator = figure(points.t2, u"0.0") + QStringLiteral("-") + figure(points.t1, u"0.0");
-    c.autoFit(fonts::gothic(), numerator, 8, 2, 0.1, 30);
+    // The numerator sets the size; a denominator wider than it (a long
+    // time) sets it smaller, so neither runs out of the column.
+    const double size = std::min(c.autoFit(fonts::gothic(), numerator, 8, 2, 0.1, 30),
+                                 c.autoFit(fonts::gothic(), denominator, 8, 2, 0.1, 30));
+    c.font(fonts::gothic(), size);
     const double w = t.textWidth(numerator);
     c.printLeftBottom(numerator, cx2 - 10, y8 + 16.5);
     c.printCentredH(denominator, cx2 - 10 + w / 2, y8 + 17.5);
@@ -114,15 +125,19 @@ void workedCalculation(const SheetContext &c)
     const float length = std::fabs(r.SectionDepth[1] - r.SectionDepth[0]);
     const QString lengthCm = figure(length * 100, u"0.0");
     // A line at 8 pt from x = 4, its top set from its bottom or middle,
-    // and the exponent in line at 6 pt.
+    // and the exponent in line at 6 pt. Long figures shrink the line to the
+    // column left of the graphs, never cut.
+    const double room = c.X(3) - 4 - 1;
     auto line = [&](const QString &text, const PowerText &power, double y, bool centred) {
-        c.font(fonts::gothic(), 8);
         const QString whole = text + power.mantissa;
+        c.font(fonts::gothic(), 6);
+        const double exponentWidth = t.textWidth(power.exponent);
+        const double size = c.autoFit(fonts::gothic(), whole, 8, 2, 0.1, room - exponentWidth);
         const double h = t.textHeight(whole);
         t.setCurrentX(4);
         t.setCurrentY(centred ? y - h / 2 : y - h);
         t.print(whole, true);
-        c.printExponent(power.exponent, 6);
+        c.printExponent(power.exponent, size * 0.75);
     };
     line(QStringLiteral(" =  "), gradient, y8 + 24, true);
     line(QStringLiteral("k= 0.66×") + figure(r.EquivDiameter * 100, u"0.00"), {QString(), QStringLiteral(" 2")},

@@ -2,8 +2,8 @@
 
 namespace aquivo {
 
-void DrawTestHole(const SheetContext &c, double x0, double y0, const QString &upper, const QString &length,
-                  const QString &lower)
+void DrawTestHole(const SheetContext &c, double x0, double y0, const HoleLabel &upper, const HoleLabel &length,
+                  const HoleLabel &lower)
 {
     DrawTarget &t = c.target;
     const double x1 = x0 + 5, x2 = x0 + 8, x3 = x0 + 25;
@@ -32,11 +32,18 @@ void DrawTestHole(const SheetContext &c, double x0, double y0, const QString &up
         t.line(x, y6, x - 1, y6 + 2);
 
     // Each label at the largest size from 8 down to 4 (steps of 0.1) at
-    // which it is at most 10 mm wide.
-    const std::pair<const QString &, double> labels[] = {
+    // which it is at most 10 mm wide. A typed value still too wide is cut
+    // there, so it never runs into the captions beside it.
+    constexpr double room = 10;
+    const std::pair<const HoleLabel &, double> labels[] = {
         {upper, (y3 + y4) / 2}, {lower, (y5 + y6) / 2}, {length, (y4 + y5) / 2}};
-    for (const auto &[text, cy] : labels) {
-        c.autoFit(fonts::gothic(), text, 8, 4, 0.1, 10, true);
+    for (const auto &[label, cy] : labels) {
+        QString text = label.text();
+        c.autoFit(fonts::gothic(), text, 8, 4, 0.1, room, true);
+        if (label.typed && t.textWidth(text) > room) {
+            const double fixed = t.textWidth(label.before + label.after);
+            text = label.before + c.fitOrCut(fonts::gothic(), label.value, 4, 4, 0.1, room - fixed) + label.after;
+        }
         c.printCentred(text, x2 + 10, cy);
     }
 

@@ -19,6 +19,7 @@ struct SheetGraphStyle
     int labelExponent;        // labels show metres times 10^labelExponent
     bool levelGridEdgesOnly;  // h ~ t grid: a line every 5 mm, solid only at the edges
     bool gradientFormula;     // m = log(s1/s2) / (t2 - t1) inside the log s ~ t graph
+    int titleLimitColumn;     // the vertical titles move left for wide labels up to this column
 };
 SheetGraphStyle Jgs2003GraphStyle();
 SheetGraphStyle Jgs1995GraphStyle();

@@ -51,14 +51,18 @@ void header(const SheetContext &c)
     c.font(fonts::pGothic(), 10);
     c.printCentred(c.page.pageLabel, (c.X(8) + c.X(10)) / 2, c.Y(0) + 5);
 
-    c.autoFit(fonts::pGothic(), c.cell(2, 1), 12, 5, 1, x7 - 13 - c.X(1));
-    c.printCentred(c.cell(2, 1), (c.X(1) + x7 - 13) / 2, c.Y(1) + 5);
-    c.font(fonts::pGothic(), 12);
-    c.printCentred(c.cell(4, 1), (x7 + 10 + c.X(10)) / 2, c.Y(1) + 5);
-    c.autoFit(fonts::pGothic(), c.cell(2, 2), 12, 5, 1, x7 - 13 - c.X(2));
-    c.printCentred(c.cell(2, 2), (c.X(2) + x7 - 13) / 2, c.Y(2) + 5);
-    c.font(fonts::pGothic(), 12);
-    c.printCentred(c.cell(4, 2), (x7 + 10 + c.X(10)) / 2, c.Y(2) + 5);
+    // Typed texts shrink to their cell, and one still too wide at 5 pt is
+    // cut at its edge: nothing runs over a label or off the sheet.
+    const double valueLeft = x7 + 10;
+    const double valueWidth = c.X(10) - valueLeft - 2;
+    const QString survey = c.fitOrCut(fonts::pGothic(), c.cell(2, 1), 12, 5, 1, x7 - 13 - c.X(1));
+    c.printCentred(survey, (c.X(1) + x7 - 13) / 2, c.Y(1) + 5);
+    const QString date = c.fitOrCut(fonts::pGothic(), c.cell(4, 1), 12, 5, 1, valueWidth);
+    c.printCentred(date, (valueLeft + c.X(10)) / 2, c.Y(1) + 5);
+    const QString site = c.fitOrCut(fonts::pGothic(), c.cell(2, 2), 12, 5, 1, x7 - 13 - c.X(2));
+    c.printCentred(site, (c.X(2) + x7 - 13) / 2, c.Y(2) + 5);
+    const QString tester = c.fitOrCut(fonts::pGothic(), c.cell(4, 2), 12, 5, 1, valueWidth);
+    c.printCentred(tester, (valueLeft + c.X(10)) / 2, c.Y(2) + 5);
 }
 
 } // namespace

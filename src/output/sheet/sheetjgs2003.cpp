@@ -1,5 +1,7 @@
 #include "jgs2003.h"
 
+#include "fitnumber.h"
+
 #include "core/numberformat.h"
 
 #include <cmath>
@@ -122,10 +124,10 @@ void readingRows(const SheetContext &c)
     const int last = std::min(c.layout.lastReading(c.page.currentPage), n);
     const double p = c.layout.rowPitch;
     // Each value right-aligned 4 mm inside its column; a long one (a time
-    // of 10000 s and more) shrinks rather than cross the column's left edge.
+    // of 10000 s and more) shrinks rather than cross the column's left edge,
+    // and is never cut.
     auto value = [&](const QString &text, int left, int right, double y) {
-        const double width = c.X(right) - 4 - c.X(left) - 1;
-        c.printRightCentredV(c.fitOrCut(fonts::pGothic(), text, 10, 5, 0.5, width), c.X(right) - 4, y);
+        PrintNumberRight(c, text, c.X(right) - 4, y, 10, 5, 0.5, c.X(right) - 4 - c.X(left) - 1);
     };
     for (int i = first; i <= last; ++i) {
         const double y = c.Y(5) + (i - first + 0.5) * p;
@@ -144,11 +146,11 @@ void results(const SheetContext &c)
     const double p = c.layout.rowPitch;
     const double y10 = c.Y(10);
     const double right = c.X(4) - 4;
-    c.font(fonts::pGothic(), 10);
-    c.printRightCentredV(FormatValue(marks.t1, u"0.0"), right, y10 + 1.5 * p);
-    c.printRightCentredV(FormatValue(marks.t2, u"0.0"), right, y10 + 2.5 * p);
-    c.printRightCentredV(FormatValue(std::pow(10.0, marks.logS1), u"0.000"), right, y10 + 3.5 * p);
-    c.printRightCentredV(FormatValue(std::pow(10.0, marks.logS2), u"0.000"), right, y10 + 4.5 * p);
+    const double width = right - c.X(3) - 1;
+    PrintNumberRight(c, FormatValue(marks.t1, u"0.0"), right, y10 + 1.5 * p, 10, 5, 0.5, width);
+    PrintNumberRight(c, FormatValue(marks.t2, u"0.0"), right, y10 + 2.5 * p, 10, 5, 0.5, width);
+    PrintNumberRight(c, FormatValue(std::pow(10.0, marks.logS1), u"0.000"), right, y10 + 3.5 * p, 10, 5, 0.5, width);
+    PrintNumberRight(c, FormatValue(std::pow(10.0, marks.logS2), u"0.000"), right, y10 + 4.5 * p, 10, 5, 0.5, width);
 }
 
 void gradientFormula(const SheetContext &c)
