@@ -95,6 +95,9 @@ const HardCase kCases[] = {
     // short names and the coordinate pairs, which cannot stand right of
     // their points.
     {"pair at the edge", [](int m) { return typed(m, falling(40, 100, 9, 0.2f), 38, 40); }},
+    // Levels that rise to the top right of the h ~ t graph, where its
+    // caption stands.
+    {"rising levels", [](int m) { return typed(m, falling(20, 200, 0.5f, 9)); }},
     // A range starting at t = 0 with many readings around its first point.
     {"pair among marks", [](int m) { return typed(m, falling(30, 30, 9, 3), 1, 3); }},
 };

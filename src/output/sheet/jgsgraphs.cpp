@@ -580,7 +580,8 @@ DataTrace logTrace(const SheetContext &c, const SheetGraphStyle &style)
 // clear of them and of the other texts inside the graph. With none clear it
 // keeps its own place.
 std::pair<double, double> captionPlace(const SheetContext &c, const QString &text, const Box &box, double cx,
-                                       double top, const DataTrace &trace, const std::vector<Box> &others)
+                                       double top, const DataTrace &trace, const std::vector<Box> &others,
+                                       double footRoom = 0)
 {
     c.font(fonts::mincho(), 9);
     const double w = c.target.textWidth(text), h = c.target.textHeight(text);
@@ -590,7 +591,7 @@ std::pair<double, double> captionPlace(const SheetContext &c, const QString &tex
     };
     if (clear(cx, top))
         return {cx, top};
-    for (const double t : {top, box.bottom - 1 - h}) {
+    for (const double t : {top, box.bottom - 1 - footRoom - h}) {
         for (double x = cx; x - w / 2 >= box.left + 1; x -= 2.5) {
             if (clear(x, t))
                 return {x, t};
@@ -645,7 +646,11 @@ FitMarks DrawSheetGraphs(const SheetContext &c, const SheetGraphStyle &style)
     const Box levelBox{c.X(5), c.Y(6), c.X(style.rightColumn), c.Y(7)};
     const Box logBox{c.X(5), c.Y(8), c.X(style.rightColumn), c.Y(9)};
     const auto [levelX, levelTop] = captionPlace(c, levelCaption, levelBox, captionX, c.Y(6) + 1, levelData, {});
-    const auto [logX, logTop] = captionPlace(c, logCaption, logBox, captionX, c.Y(8) + 1, logData, formula);
+    // The names and times of the fitted range stand along the log graph's
+    // foot.
+    c.font(fonts::pGothic(), 8);
+    const double foot = 1 + c.target.textHeight(QStringLiteral("t1"));
+    const auto [logX, logTop] = captionPlace(c, logCaption, logBox, captionX, c.Y(8) + 1, logData, formula, foot);
     c.font(fonts::mincho(), 9);
     std::vector<Box> clearOf{around(levelCaption, levelX, levelTop), around(logCaption, logX, logTop)};
     clearOf.insert(clearOf.end(), formula.begin(), formula.end());
