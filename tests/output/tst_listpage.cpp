@@ -242,8 +242,14 @@ TEST(DrawListPage, EveryTextStandsFiveMillimetresInsideThePaper)
 {
     ResultTable t = table(0);
     t.title = QString(60, QChar(u'表'));
-    for (int i = 1; i <= 45; ++i)
-        t.append(row(i, QString(40, QChar(u'砂'))));
+    for (int i = 1; i <= 45; ++i) {
+        ResultRow r = row(i, QString(40, QChar(u'砂')));
+        // A 40-character site number up to its first blank, and levels of
+        // a million metres.
+        r.cells[ResultRow::Borehole] = QString(40, QChar(u'長'));
+        r.cells[ResultRow::FirstLevel] = QStringLiteral("1000000.000");
+        t.append(r);
+    }
     const PaperGeometry paper{210, 297, 201.5, 289};
     const ListPages pages = LayoutListPages(t.rowCount(), paper.printableHeight);
     ASSERT_EQ(pages.pageCount, 2);
@@ -262,6 +268,8 @@ TEST(DrawListPage, EveryTextStandsFiveMillimetresInsideThePaper)
             DrawListPage(page, t, QStringLiteral("孔内初期水位の深さ"), QStringLiteral("終了水位"), pages, k.state);
             ASSERT_FALSE(page.texts.empty());
             for (const auto &x : page.texts) {
+                if (x.text == QStringLiteral("1000000.000"))
+                    EXPECT_GT(x.left, k.state.leftMargin + 92) << "whole, inside its column";
                 EXPECT_GE(x.left + k.dx, 5 - kTol) << qPrintable(x.text);
                 EXPECT_GE(x.top + k.dy, 5 - kTol) << qPrintable(x.text);
                 EXPECT_LE(x.right() + k.dx, paper.paperWidth - 5 + kTol) << qPrintable(x.text);

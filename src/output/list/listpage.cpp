@@ -147,26 +147,40 @@ void DrawListPage(DrawTarget &t, const ResultTable &table, const QString &captio
         if (r < 0 || r >= table.rowCount())
             continue;
         const ResultRow &row = table.rows[std::size_t(r)];
-        const double top = kHeaderHeight + kRowHeight * (s - 1) + rowInset;
-        printCentred(t, row[ResultRow::Borehole], X[0], X[1], top);
-        printRight(t, row[ResultRow::Top] + row[ResultRow::Bottom], 49, top);
-        printRight(t, row[ResultRow::Aquifer], 69, top);
+        const double slotTop = kHeaderHeight + kRowHeight * (s - 1);
+        const double top = slotTop + rowInset;
+        // A cell too long for its column shrinks, down to 6 pt, centred in
+        // its row at the size it takes; a text still too long is cut there,
+        // a number stays whole.
+        auto fitted = [&](const QString &text, double width, bool mayCut) {
+            FitFontSize(t, text, 10, 6, 0.5, width, true, fs);
+            return mayCut ? cutToWidth(t, text, width) : text;
+        };
+        auto cellTop = [&] { return slotTop + (kRowHeight - t.textHeight(QStringLiteral("A"))) / 2; };
+        const QString borehole = fitted(row[ResultRow::Borehole], X[1] - X[0] - 1, true);
+        printCentred(t, borehole, X[0], X[1], cellTop());
+        const QString depth = fitted(row[ResultRow::Top] + row[ResultRow::Bottom], 49 - X[1] - 1, false);
+        printRight(t, depth, 49, cellTop());
+        const QString aquifer = fitted(row[ResultRow::Aquifer], 69 - X[2] - 1, true);
+        printRight(t, aquifer, 69, cellTop());
+        t.setFontSize(10 * fs);
         // The exponent follows "×10" raised, in the small font.
         const QString &mantissa = row[ResultRow::KMantissa];
         printAt(t, mantissa, (X[3] + X[4] - t.textWidth(mantissa + QLatin1Char('+'))) / 2, top, true);
         t.setFontSize(6 * fs);
         t.print(row[ResultRow::KExponent], true);
         t.setFontSize(10 * fs);
-        printRight(t, row[ResultRow::FirstLevel], 107, top);
-        printRight(t, row[ResultRow::LastLevel], 123, top);
+        const QString first = fitted(row[ResultRow::FirstLevel], 107 - X[4] - 1, false);
+        printRight(t, first, 107, cellTop());
+        const QString last = fitted(row[ResultRow::LastLevel], 123 - X[5] - 1, false);
+        printRight(t, last, 123, cellTop());
         // A shrunk class is centred in its row like the others, not hung
         // from the top of the larger text.
         // One too long even at 6 pt is cut at the same width rather than
         // run on towards the paper's edge.
         FitFontSize(t, row[ResultRow::Strata], 10, 6, 0.5, 45, true, fs);
         const QString strata = cutToWidth(t, row[ResultRow::Strata], 45);
-        const double slotTop = kHeaderHeight + kRowHeight * (s - 1);
-        printAt(t, strata, 126, slotTop + (kRowHeight - t.textHeight(QStringLiteral("A"))) / 2);
+        printAt(t, strata, 126, cellTop());
         t.setFontSize(10 * fs);
     }
 
