@@ -11,7 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     libcups2-dev cups-daemon cups-client
     desktop-file-utils shared-mime-info dpkg-dev file
-    lintian appstream man-db groff-base imagemagick
+    lintian appstream man-db groff-base imagemagick xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

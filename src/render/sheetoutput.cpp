@@ -160,8 +160,10 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
     // The reasons name no path: whoever reports them names it once.
     QSaveFile file(path);
     QString error;
-    if (!OpenSaveFile(file, &error))
-        return {false, QStringLiteral("PDFファイルを作成できません。") + error};
+    if (!OpenSaveFile(file, &error)) {
+        const QString cannot = QStringLiteral("ファイルを作成できません。");
+        return {false, error.startsWith(cannot) ? QStringLiteral("PDF") + error : QStringLiteral("PDF") + cannot + error};
+    }
 
     constexpr int resolution = 1200;
     QPdfWriter writer(&file);

@@ -86,7 +86,8 @@ if command -v dpkg-deb >/dev/null; then
             # The placeholder maintainer address is the one tag allowed; a
             # packager who sets a real one gets none.
             allowed=()
-            [[ "$(dpkg-deb -f "$deb" Maintainer)" == *"@localhost>"* ]] && allowed=(--suppress-tags bogus-mail-host)
+            [[ "$(dpkg-deb -f "$deb" Maintainer)" == *"@localhost>"* ]] &&
+                allowed=(--suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog)
             tags=$(lintian --no-cfg --fail-on none "${allowed[@]}" "$deb" 2>&1 | grep -E "^[EW]: ")
             check "lintian: no error or warning" '[ -z "$tags" ]' || echo "$tags"
         else

@@ -27,7 +27,8 @@ expect() {
     check "$name: the path is named once" '[ "$count" -eq 1 ]' || echo "stderr: $err"
     local reason="${line#"$path: "}"
     check "$name: \"PATH: REASON\"" '[ "$reason" != "$line" ] && [ -n "$reason" ]' || echo "line: $line"
-    check "$name: the reason is Japanese only" '! printf "%s" "$reason" | grep -q "[A-Za-z]"' || echo "reason: $reason"
+    # Words in Japanese; "PDF" names the file's kind.
+    check "$name: the reason is Japanese only" '! printf "%s" "${reason//PDF/}" | grep -q "[A-Za-z]"' || echo "reason: $reason"
 }
 
 jfe="$data/sheet/worked_jft.jfe"

@@ -2,7 +2,9 @@
 
 #include "prompter.h"
 
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIdentityProxyModel>
 
 #include <memory>

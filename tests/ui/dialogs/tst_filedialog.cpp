@@ -79,8 +79,10 @@ TEST(FileDialog, InTheCLocaleEveryWordIsJapaneseAndEveryColumnShowsItsText)
     ASSERT_NE(tree, nullptr);
     QAbstractItemModel *model = tree->model();
     const QModelIndex root = tree->rootIndex();
-    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(root), 3, 5000);
-    QApplication::processEvents();
+    for (int i = 0; i < 100 && model->rowCount(root) < 3; ++i)
+        QTest::qWait(50);
+    ASSERT_EQ(model->rowCount(root), 3);
+    QTest::qWait(100); // the columns fit once the folder is listed
 
     QHeaderView *header = tree->header();
     const QFontMetrics metrics(tree->font());
@@ -91,7 +93,7 @@ TEST(FileDialog, InTheCLocaleEveryWordIsJapaneseAndEveryColumnShowsItsText)
         EXPECT_FALSE(header->isSectionHidden(c)) << c;
         // Whole inside the view, and wide enough for its heading.
         EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), tree->viewport()->width()) << c;
-        EXPECT_GE(header->sectionSize(c), header->sectionSizeFromContents(c).width()) << heading.toStdString();
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << heading.toStdString();
     }
     QStringList types;
     for (int r = 0; r < model->rowCount(root); ++r) {

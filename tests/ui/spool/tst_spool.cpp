@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -115,6 +116,7 @@ TEST_F(SpoolTest, OneJobForTheShownPageAndOneForEachPageOfAll)
     settings.printer.device = queue;
 
     TestRecord one = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
+    one.OpenPath = QStringLiteral(AQUIVO_TEST_DATA "/sheet/worked_jft.jfe");
     open(one);
     ASSERT_EQ(sheet->layout().pageCount, 1);
     click(DataSheet::PrintShown);
@@ -125,6 +127,7 @@ TEST_F(SpoolTest, OneJobForTheShownPageAndOneForEachPageOfAll)
     delete sheet;
 
     TestRecord two = LoadAnalysed(QStringLiteral("jft30.jfe"));
+    two.OpenPath = QStringLiteral(AQUIVO_TEST_DATA "/sheet/jft30.jfe");
     open(two);
     ASSERT_EQ(sheet->layout().pageCount, 2);
     click(DataSheet::PrintAll);
