@@ -25,6 +25,28 @@ QString PrintRefusalReason(int ippStatus, const QString &schedulerText)
     return schedulerText.isEmpty() ? general : general + QStringLiteral("（") + schedulerText + QStringLiteral("）");
 }
 
+namespace {
+
+// CUPS gives the same internal error, with the system's text, for a
+// scheduler it cannot reach and for a printer that is not there: asking
+// again tells them apart.
+int refusalStatus(const QByteArray &queue, int status)
+{
+    if (status != IPP_STATUS_ERROR_INTERNAL)
+        return status;
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http)
+        return IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+    cups_dest_t *dest = cupsGetNamedDest(http, queue.constData(), nullptr);
+    httpClose(http);
+    if (!dest)
+        return IPP_STATUS_ERROR_NOT_FOUND;
+    cupsFreeDests(1, dest);
+    return status;
+}
+
+} // namespace
+
 SubmittedJob SubmitPdfJob(const QString &queue, const QString &pdfPath, const QString &title, int copies,
                           const QString &media)
 {
@@ -42,7 +64,9 @@ SubmittedJob SubmitPdfJob(const QString &queue, const QString &pdfPath, const QS
 
     SubmittedJob submitted;
     if (job <= 0) {
-        submitted.reason = PrintRefusalReason(cupsLastError(), QString::fromUtf8(cupsLastErrorString()));
+        const int status = cupsLastError();
+        const QString text = QString::fromUtf8(cupsLastErrorString());
+        submitted.reason = PrintRefusalReason(refusalStatus(name, status), text);
         return submitted;
     }
     submitted.accepted = true;
