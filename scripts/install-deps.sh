@@ -10,7 +10,8 @@ packages=(
     xvfb xauth poppler-utils libxml2-utils
     clang libclang-rt-14-dev
     libcups2-dev cups-daemon cups-client
-    desktop-file-utils shared-mime-info dpkg-dev
+    desktop-file-utils shared-mime-info dpkg-dev file
+    lintian appstream man-db groff-base imagemagick xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 
 #include <algorithm>
@@ -36,12 +37,28 @@ const char *const kUsage =
     "使い方: aquivo [--data-dir DIR] [FILE.JFE]\n"
     "       aquivo analyse [--data-dir DIR] [--json] FILE...\n"
     "       aquivo xml [--data-dir DIR] FILE.JFE [-o OUT.XML]\n"
-    "       aquivo sheet [--data-dir DIR] [--style jgs2003] FILE.JFE -o OUT.pdf\n"
+    "       aquivo sheet [--data-dir DIR] [--style basic|jgs1995|jgs2003] FILE.JFE -o OUT.pdf\n"
     "       aquivo list [--data-dir DIR] [--title TEXT] [--k-notation times|e]\n"
     "                   [GROUP [--strata FILE]]... -o OUT.txt|OUT.pdf\n"
     "       aquivo --help | --version\n"
     "\n"
-    "設定ファイルのフォルダーは --data-dir または環境変数 AQUIVO_DATA_DIR で指定できます。\n";
+    "  --style basic|jgs1995|jgs2003\n"
+    "        データシートの様式: basic (オリジナル)、jgs1995、jgs2003。省略時は設定ファイル\n"
+    "        JFTSET.INI の DataSheet (メインウィンドウで最後に選んだ様式) です。\n"
+    "  --data-dir DIR\n"
+    "        設定ファイル (JFTSET.INI、JFTITEM.TXT、JFTLIST.DAT、JFTEXCH.INI など) の\n"
+    "        データフォルダー。環境変数 AQUIVO_DATA_DIR でも指定できます。\n"
+    "        どちらもなければ、JFTSET.INI のあるプログラムのフォルダー、なければ\n"
+    "        ~/.local/share/aquivo/ です。\n"
+    "  -o, --output FILE   書き出すファイル\n"
+    "  --json              analyse の結果を JSON で出力します\n"
+    "  --title TEXT        一覧表の表題\n"
+    "  --k-notation times|e  一覧表の透水係数の書き方 (2.93×10-6 または 2.93E-06)\n"
+    "  --strata FILE       直前の GROUP の地層区分ファイル (*.CLM、*.BOR、*.GAN)\n"
+    "  -h, --help          この説明を表示します\n"
+    "  --version           バージョンを表示します\n"
+    "\n"
+    "終了コード: 0 成功、1 ファイルを読み書きできなかった、2 使い方の誤り\n";
 
 const Command *findCommand(const char *name)
 {
@@ -71,6 +88,13 @@ int main(int argc, char **argv)
         if (first == "--help" || first == "-h") {
             QCoreApplication app(argc, argv);
             cli::printOut(QString::fromUtf8(kUsage).trimmed());
+            // Where the settings are read from on this machine, as the
+            // window and the subcommands would find it.
+            QStringList rest = wordsFrom(argc, argv, 2);
+            bool ok = true;
+            const QString folder = cli::takeDataFolder(rest, &ok);
+            if (ok)
+                cli::printOut(QStringLiteral("\n現在のデータフォルダー: %1").arg(QDir::toNativeSeparators(folder)));
             return cli::ExitOk;
         }
         if (first == "--version") {

@@ -60,6 +60,17 @@ void StoreOptionValues(AppSettings &s, const OptionValues &v)
     s.KaikiLineCol = std::int16_t(v.KaikiLineCol);
 }
 
+bool PenWidthUsable(double width)
+{
+    return width >= 1 && width <= MaxPenWidth;
+}
+
+bool MarkSizeUsable(float size)
+{
+    // A mark shown as "0.0" prints nothing.
+    return size >= 0.05f && size <= MaxMarkSize;
+}
+
 QString OptionValueProblem(const OptionValues &v)
 {
     if (v.MaxData < 2 || v.MaxData > 32767)
@@ -76,12 +87,14 @@ QString OptionValueProblem(const OptionValues &v)
         {v.KaikiLineWid, u"回帰直線の太さ"},
     };
     for (const Width &w : widths) {
-        if (w.value <= 0 || w.value > 32767)
-            return QStringLiteral("「%1」は 1 以上 32767 以下の整数で入力してください。")
-                .arg(QString::fromUtf16(w.name));
+        if (!PenWidthUsable(w.value))
+            return QStringLiteral("「%1」は 1 以上 %2 以下の整数で入力してください。")
+                .arg(QString::fromUtf16(w.name))
+                .arg(MaxPenWidth);
     }
-    if (!(v.GraphMarkSize > 0) || !std::isfinite(v.GraphMarkSize))
-        return QStringLiteral("「マーク●の大きさ」は 0 より大きい数で入力してください。");
+    if (!MarkSizeUsable(v.GraphMarkSize))
+        return QStringLiteral("「マーク●の大きさ」は 0 より大きく %1 以下の数で入力してください。")
+            .arg(FormatValue(MaxMarkSize, u"0.0"));
     return QString();
 }
 

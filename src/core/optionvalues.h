@@ -35,10 +35,16 @@ OptionValues FactoryOptionValues();
 // Copies the values into the settings; the caller has checked them.
 void StoreOptionValues(AppSettings &settings, const OptionValues &values);
 
+// Whether a frame or line width, or a mark size, gives a readable page:
+// 1 to MaxPenWidth pixels; a mark shown as at least 0.1 and at most
+// MaxMarkSize points.
+bool PenWidthUsable(double width);
+bool MarkSizeUsable(float size);
+
 // The values the program cannot work with: a reading table of fewer than
-// 2 or more than 32767 rows, a frame or line width or a mark size of 0 or
-// less. Empty when all are usable, else the message naming the first
-// unusable field.
+// 2 or more than 32767 rows, a width or mark size outside its limits.
+// Empty when all are usable, else the message naming the first unusable
+// field and its limits.
 QString OptionValueProblem(const OptionValues &values);
 
 // Reading the dialog's texts: MaxData and the widths are the integer of

@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include "numberformat.h"
+#include "optionvalues.h"
 #include "textfile.h"
 
 #include <QDir>
@@ -132,6 +133,19 @@ AppSettings LoadSettings(const QString &dataFolder, const PrinterChoice &systemP
             break;
         }
     }
+    // A width or mark size that would black out or cover the printed page
+    // reads as its default, as an unreadable number does.
+    float *widths[] = {&s.WakuWidth1, &s.WakuWidth2};
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!PenWidthUsable(std::nearbyint(*widths[i])))
+            *widths[i] = i == 0 ? defaults.WakuWidth1 : defaults.WakuWidth2;
+    }
+    if (!PenWidthUsable(s.GraphLineWid))
+        s.GraphLineWid = defaults.GraphLineWid;
+    if (!PenWidthUsable(s.KaikiLineWid))
+        s.KaikiLineWid = defaults.KaikiLineWid;
+    if (!MarkSizeUsable(s.GraphMarkSize))
+        s.GraphMarkSize = defaults.GraphMarkSize;
     return s;
 }
 

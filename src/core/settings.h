@@ -18,6 +18,13 @@ struct PrinterChoice
     std::int16_t copies = 1;
 };
 
+// Limits of the pen widths (printer pixels of 1/300 inch) and of the mark
+// size (points) at which a printed page stays readable: a 20-pixel line is
+// 1.7 mm, a 12-point mark 4.2 mm. Wider lines black out the frames, larger
+// marks cover the graphs.
+constexpr int MaxPenWidth = 20;
+constexpr float MaxMarkSize = 12.0f;
+
 // Option values kept in JFTSET.INI; the names are its keys.
 struct AppSettings
 {

@@ -1,6 +1,7 @@
 #include "textfile.h"
 
 #include "cp932.h"
+#include "filereason.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,22 +15,23 @@ namespace aquivo {
 
 namespace {
 
-// Qt's own text is added when it says more than the reason does.
-QString withDetail(const QString &reason, const QString &detail)
-{
-    if (detail.isEmpty() || detail == QLatin1String("Unknown error"))
-        return reason;
-    return reason + QStringLiteral("（") + detail + QStringLiteral("）");
-}
-
 // The reason for a write that failed; errno is read before anything else
 // can change it.
-QString writeFailure(const QFileDevice &file)
+bool diskFull(int code)
+{
+#ifdef EDQUOT
+    if (code == EDQUOT)
+        return true;
+#endif
+    return code == ENOSPC;
+}
+
+QString writeFailure()
 {
     const int code = errno;
-    if (code == ENOSPC || code == EDQUOT)
-        return withDetail(QStringLiteral("ディスクの空き容量が足りないため書き込めません。"), file.errorString());
-    return withDetail(QStringLiteral("ファイルに書き込めません。"), file.errorString());
+    if (diskFull(code))
+        return QStringLiteral("ディスクの空き容量が足りないため書き込めません。");
+    return WithSystemReason(QStringLiteral("ファイルに書き込めません。"), code);
 }
 
 } // namespace
@@ -52,11 +54,13 @@ TextReadResult ReadCp932File(const QString &path, qint64 maxBytes)
         return result;
     }
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        if (file.error() == QFileDevice::PermissionsError)
-            result.error = withDetail(QStringLiteral("ファイルにアクセスできません。"), file.errorString());
+        const int code = errno;
+        if (code == EACCES || code == EPERM || file.error() == QFileDevice::PermissionsError)
+            result.error = QStringLiteral("ファイルを読む権限がありません。");
         else
-            result.error = withDetail(QStringLiteral("ファイルを開けません。"), file.errorString());
+            result.error = WithSystemReason(QStringLiteral("ファイルを開けません。"), code);
         return result;
     }
     // Read in chunks up to one byte past the limit, so a file that grows or
@@ -70,7 +74,7 @@ TextReadResult ReadCp932File(const QString &path, qint64 maxBytes)
         bytes += chunk;
     }
     if (file.error() != QFileDevice::NoError) {
-        result.error = withDetail(QStringLiteral("ファイルを読み込めません。"), file.errorString());
+        result.error = WithSystemReason(QStringLiteral("ファイルを読み込めません。"), errno);
         return result;
     }
     if (bytes.size() > maxBytes) {
@@ -92,25 +96,12 @@ TextWriteResult WriteCp932File(const QString &path, const QString &text)
     const Cp932Encoded encoded = EncodeCp932(text);
     result.unmappable = encoded.unmappable;
 
-    const QFileInfo info(path);
-    if (!info.absoluteDir().exists()) {
-        result.error = QStringLiteral("保存先のフォルダーが見つかりません。");
-        return result;
-    }
-    if (info.isDir()) {
-        result.error = QStringLiteral("同じ名前のフォルダーがあるため書き込めません。");
-        return result;
-    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (file.error() == QFileDevice::PermissionsError)
-            result.error = withDetail(QStringLiteral("書き込みが許可されていません。"), file.errorString());
-        else
-            result.error = withDetail(QStringLiteral("ファイルを作成できません。"), file.errorString());
+    if (!OpenSaveFile(file, &result.error))
         return result;
-    }
+    errno = 0;
     if (file.write(encoded.bytes) != encoded.bytes.size()) {
-        result.error = writeFailure(file);
+        result.error = writeFailure();
         file.cancelWriting();
         return result;
     }
@@ -118,18 +109,47 @@ TextWriteResult WriteCp932File(const QString &path, const QString &text)
     return result;
 }
 
+bool OpenSaveFile(QSaveFile &file, QString *error)
+{
+    const QFileInfo info(file.fileName());
+    if (!info.absoluteDir().exists()) {
+        *error = QStringLiteral("保存先のフォルダーが見つかりません。");
+        return false;
+    }
+    if (info.isDir()) {
+        *error = QStringLiteral("同じ名前のフォルダーがあるため書き込めません。");
+        return false;
+    }
+    // The file is replaced, not written into, so its own write permission
+    // is checked here: the save would refuse it without a system reason.
+    if (info.exists() && !info.isWritable()) {
+        *error = QStringLiteral("既存のファイルへの書き込みが許可されていません。");
+        return false;
+    }
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        const int code = errno;
+        if (code == EACCES || code == EPERM || file.error() == QFileDevice::PermissionsError)
+            *error = QStringLiteral("保存先のフォルダーへの書き込みが許可されていません。");
+        else
+            *error = WithSystemReason(QStringLiteral("ファイルを作成できません。"), code);
+        return false;
+    }
+    return true;
+}
+
 bool CommitSaveFile(QSaveFile &file, QString *error)
 {
     errno = 0;
     if (!file.flush() || file.error() != QFileDevice::NoError) {
-        *error = writeFailure(file);
+        *error = writeFailure();
         file.cancelWriting();
         return false;
     }
     errno = 0;
     if (!file.commit()) {
-        *error = errno == ENOSPC || errno == EDQUOT ? writeFailure(file)
-            : withDetail(QStringLiteral("ファイルを保存できません。"), file.errorString());
+        const int code = errno;
+        *error = diskFull(code) ? writeFailure() : WithSystemReason(QStringLiteral("ファイルを保存できません。"), code);
         return false;
     }
     return true;

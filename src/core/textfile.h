@@ -28,6 +28,11 @@ struct TextWriteResult
 // failed write leaves the previous file whole.
 TextWriteResult WriteCp932File(const QString &path, const QString &text);
 
+// Opens a QSaveFile for writing. On failure the Japanese reason goes to
+// *error: a missing folder, a folder of that name, a write-protected file
+// or folder, or the system's reason.
+bool OpenSaveFile(QSaveFile &file, QString *error);
+
 // Ends a write through QSaveFile. The buffered bytes are flushed and checked
 // first: commit() alone would put a file cut short by a full disk in place of
 // the old one. On failure the write is cancelled, so the old file stays whole

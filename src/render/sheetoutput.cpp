@@ -1,6 +1,5 @@
 #include "sheetoutput.h"
 
-#include "cupsjob.h"
 #include "painterdrawtarget.h"
 #include "printers.h"
 
@@ -16,6 +15,10 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+
+#ifdef AQUIVO_USE_CUPS
+#include "cupsjob.h"
+#endif
 
 namespace aquivo {
 
@@ -40,7 +43,9 @@ PrinterJobSink::PrinterJobSink(const PrinterChoice &choice)
         return;
     }
     m_printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(printer->device), QPrinter::HighResolution);
+#ifdef AQUIVO_USE_CUPS
     m_queue = printer->device;
+#endif
     apply(choice);
 }
 
@@ -98,22 +103,40 @@ SheetDrawResult PrinterJobSink::drawJob(QPrinter &printer, const std::function<S
     return {};
 }
 
+QString PrinterJobSink::notice() const
+{
+    const QString name = m_printer ? m_printer->printerName() : QString();
+    if (m_queuePaused)
+        return QStringLiteral("プリンタ %1 は一時停止しています。印刷ジョブはプリンタの待ち行列で待っています。\n"
+                              "プリンタを再開すると印刷されます。").arg(name);
+    if (m_handedOver)
+        return QStringLiteral("印刷ジョブをシステムに渡しました（プリンタ %1）。").arg(name);
+    return QString();
+}
+
 SheetDrawResult PrinterJobSink::printPage(const std::function<SheetDrawResult(DrawTarget &)> &draw)
 {
     if (!m_printer)
         return {false, m_reason};
-    if (m_queue.isEmpty())
-        return drawJob(*m_printer, draw);
+    m_printer->setDocName(jobTitle());
+    if (m_queue.isEmpty()) {
+        const SheetDrawResult drawn = drawJob(*m_printer, draw);
+        // Qt's print engine cannot tell a job the system refused from one
+        // it printed: the user is told only that the system took it.
+        m_handedOver = drawn.ok && m_printer->outputFormat() == QPrinter::NativeFormat;
+        return drawn;
+    }
+#ifdef AQUIVO_USE_CUPS
 
     // The page as the printer would lay it out, in a file of its own.
     QTemporaryDir folder;
     if (!folder.isValid())
-        return {false, QStringLiteral("印刷用の一時ファイルを作成できません: %1").arg(folder.errorString())};
+        return {false, QStringLiteral("印刷用の一時ファイルを作成できません。")};
     const QString file = folder.filePath(QStringLiteral("page.pdf"));
     QPrinter job(QPrinter::HighResolution);
     job.setOutputFormat(QPrinter::PdfFormat);
     job.setOutputFileName(file);
-    job.setDocName(kDocumentName);
+    job.setDocName(jobTitle());
     job.setPageLayout(m_printer->pageLayout());
     const SheetDrawResult drawn = drawJob(job, draw);
     if (!drawn.ok)
@@ -121,18 +144,26 @@ SheetDrawResult PrinterJobSink::printPage(const std::function<SheetDrawResult(Dr
     if (QFileInfo(file).size() <= 0)
         return {false, QStringLiteral("印刷データを作成できませんでした。")};
 
-    const QString refused = SubmitPdfJob(m_queue, file, kDocumentName, m_copies,
-                                         m_printer->pageLayout().pageSize().key());
-    if (!refused.isEmpty())
-        return {false, QStringLiteral("プリンタ %1 が印刷ジョブを受け付けませんでした: %2").arg(m_queue, refused)};
+    const SubmittedJob submitted = SubmitPdfJob(m_queue, file, jobTitle(), m_copies,
+                                                m_printer->pageLayout().pageSize().key());
+    if (!submitted.accepted)
+        return {false, QStringLiteral("プリンタ %1 が印刷ジョブを受け付けませんでした。\n%2").arg(m_queue, submitted.reason)};
+    m_queuePaused = m_queuePaused || submitted.queuePaused;
     return {};
+#else
+    return {false, m_reason};
+#endif
 }
 
 SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pageCount, const PageDrawer &draw)
 {
+    // The reasons name no path: whoever reports them names it once.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, QStringLiteral("PDFファイルを作成できません: %1 (%2)").arg(path, file.errorString())};
+    QString error;
+    if (!OpenSaveFile(file, &error)) {
+        const QString cannot = QStringLiteral("ファイルを作成できません。");
+        return {false, error.startsWith(cannot) ? QStringLiteral("PDF") + error : QStringLiteral("PDF") + cannot + error};
+    }
 
     constexpr int resolution = 1200;
     QPdfWriter writer(&file);
@@ -145,7 +176,7 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
     QPainter painter;
     if (!painter.begin(&writer)) {
         file.cancelWriting();
-        return {false, QStringLiteral("PDFファイルを作成できません: %1").arg(path)};
+        return {false, QStringLiteral("PDFファイルを作成できません。")};
     }
     for (int p = 1; p <= pageCount; ++p) {
         if (p > 1)
@@ -159,9 +190,8 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
         }
     }
     painter.end();
-    QString error;
     if (!CommitSaveFile(file, &error))
-        return {false, QStringLiteral("PDFファイルを書き込めません: %1 (%2)").arg(path, error)};
+        return {false, QStringLiteral("PDFファイルを書き込めません。") + error};
     return {};
 }
 

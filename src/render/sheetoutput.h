@@ -25,12 +25,25 @@ public:
     virtual PaperGeometry paper() const = 0;
     // Starts a job, lets draw put one page on it and ends the job.
     virtual SheetDrawResult printPage(const std::function<SheetDrawResult(DrawTarget &)> &draw) = 0;
+    // What the user should know about jobs that were taken (a paused queue
+    // holding them, or a job only handed to the system); empty when
+    // nothing. Not a failure.
+    virtual QString notice() const { return QString(); }
+
+    // The title each job carries in the printer's queue.
+    void setJobTitle(const QString &title) { m_jobTitle = title; }
+    const QString &jobTitle() const { return m_jobTitle; }
+
+private:
+    QString m_jobTitle = QStringLiteral("Aquivo");
 };
 
 // The installed printer named in the choice (the system default when it is
-// not installed), set to the choice's paper, orientation and copies. Each
-// page is drawn into a PDF with that printer's paper and margins and handed
-// to its CUPS queue as one job, so a queue that refuses a job is told.
+// not installed), set to the choice's paper, orientation and copies. With
+// CUPS each page is drawn into a PDF with that printer's paper and margins
+// and handed to its queue as one job, so a queue that refuses a job is
+// told. Without it (Windows, macOS) Qt's print engine draws the job and can
+// only say that the system took it.
 class PrinterJobSink : public PageJobSink
 {
 public:
@@ -44,6 +57,7 @@ public:
     QString reason() const override;
     PaperGeometry paper() const override;
     SheetDrawResult printPage(const std::function<SheetDrawResult(DrawTarget &)> &draw) override;
+    QString notice() const override;
 
 private:
     void apply(const PrinterChoice &choice);
@@ -53,6 +67,8 @@ private:
     QString m_queue; // empty when writing to a file
     int m_copies = 1;
     QString m_reason;
+    bool m_queuePaused = false;
+    bool m_handedOver = false;
 };
 
 // A4 portrait with the whole page printable: the paper of PDF output.

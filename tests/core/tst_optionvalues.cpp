@@ -61,6 +61,15 @@ TEST(OptionValues, UnusableValuesAreNamed)
         {[](OptionValues &v) { v.GraphMarkSize = 0; }, u"マーク●の大きさ"},
         {[](OptionValues &v) { v.GraphMarkSize = 0.1f; }, nullptr},
         {[](OptionValues &v) { v.KaisekiFuno.clear(); }, nullptr},
+        // Upper limits at which the printed page stays readable.
+        {[](OptionValues &v) { v.WakuWidth2 = MaxPenWidth; }, nullptr},
+        {[](OptionValues &v) { v.WakuWidth2 = MaxPenWidth + 1; }, u"枠の太線の太さ"},
+        {[](OptionValues &v) { v.WakuWidth1 = 32767; }, u"枠の細線の太さ"},
+        {[](OptionValues &v) { v.GraphLineWid = 32767; }, u"ｈ,logｓ～ｔ曲線の太さ"},
+        {[](OptionValues &v) { v.GraphMarkSize = MaxMarkSize; }, nullptr},
+        {[](OptionValues &v) { v.GraphMarkSize = MaxMarkSize + 0.1f; }, u"マーク●の大きさ"},
+        {[](OptionValues &v) { v.GraphMarkSize = 99999; }, u"マーク●の大きさ"},
+        {[](OptionValues &v) { v.GraphMarkSize = std::numeric_limits<float>::infinity(); }, u"マーク●の大きさ"},
     };
     for (const Case &c : cases) {
         OptionValues v = FactoryOptionValues();
@@ -72,6 +81,13 @@ TEST(OptionValues, UnusableValuesAreNamed)
         }
         EXPECT_TRUE(problem.contains(QString::fromUtf16(c.named))) << problem.toStdString();
     }
+    // The refusal states the limits.
+    OptionValues wide = FactoryOptionValues();
+    wide.KaikiLineWid = 99;
+    EXPECT_TRUE(OptionValueProblem(wide).contains(QStringLiteral("1 以上 20 以下"))) << OptionValueProblem(wide).toStdString();
+    OptionValues big = FactoryOptionValues();
+    big.GraphMarkSize = 99999;
+    EXPECT_TRUE(OptionValueProblem(big).contains(QStringLiteral("12.0 以下"))) << OptionValueProblem(big).toStdString();
 }
 
 TEST(OptionValues, TypedTextsAndColourNames)

@@ -179,10 +179,32 @@ TEST(Settings, ReadsLinesByTheFileRules)
              EXPECT_EQ(s.GraphColor, 4);
              EXPECT_EQ(s.KaikiLineWid, 6);
          }},
-        {"non-numeric value gives 0", QStringLiteral("GraphLineCol=red\r\nWakuWidth2=thick\r\n"),
+        {"non-numeric value gives 0", QStringLiteral("GraphLineCol=red\r\n"),
+         [](const AppSettings &s) { EXPECT_EQ(s.GraphLineCol, 0); }},
+        {"widths and a mark size the page cannot show keep the default",
+         QStringLiteral("WakuWidth1=0\r\nWakuWidth2=32767\r\nGraphLineWid=21\r\nKaikiLineWid=-3\r\n"
+                        "GraphMarkSize=99999\r\n"),
          [](const AppSettings &s) {
-             EXPECT_EQ(s.GraphLineCol, 0);
-             EXPECT_EQ(s.WakuWidth2, 0.0f);
+             EXPECT_EQ(s.WakuWidth1, 2.0f);
+             EXPECT_EQ(s.WakuWidth2, 4.0f);
+             EXPECT_EQ(s.GraphLineWid, 4);
+             EXPECT_EQ(s.KaikiLineWid, 2);
+             EXPECT_EQ(s.GraphMarkSize, 4.0f);
+         }},
+        {"a non-numeric width reads 0, which is no width: the default",
+         QStringLiteral("WakuWidth2=thick\r\nGraphMarkSize=0\r\n"),
+         [](const AppSettings &s) {
+             EXPECT_EQ(s.WakuWidth2, 4.0f);
+             EXPECT_EQ(s.GraphMarkSize, 4.0f);
+         }},
+        {"the limits themselves are kept",
+         QStringLiteral("WakuWidth1=1\r\nWakuWidth2=20\r\nGraphLineWid=20\r\nKaikiLineWid=1\r\nGraphMarkSize=12\r\n"),
+         [](const AppSettings &s) {
+             EXPECT_EQ(s.WakuWidth1, 1.0f);
+             EXPECT_EQ(s.WakuWidth2, 20.0f);
+             EXPECT_EQ(s.GraphLineWid, 20);
+             EXPECT_EQ(s.KaikiLineWid, 1);
+             EXPECT_EQ(s.GraphMarkSize, 12.0f);
          }},
         {"numbers a field cannot hold keep the default",
          QStringLiteral("WakuWidth2=1e39\r\nGraphMarkSize=1e39\r\nWakuWidth1=-1e39\r\nMaxData=40000\r\n"

@@ -164,7 +164,8 @@ TEST(SheetPdf, EveryPageInOneFileAndAFailedWriteKeepsTheOldOne)
     const SheetDrawResult nowhere =
         WriteSheetPdf(dir.filePath(QStringLiteral("no/such/folder/x.pdf")), r, settings, layout, scale);
     EXPECT_FALSE(nowhere.ok);
-    EXPECT_TRUE(nowhere.reason.contains(QStringLiteral("x.pdf")));
+    // The reason only: whoever reports it names the path, once.
+    EXPECT_EQ(nowhere.reason, QStringLiteral("PDFファイルを作成できません。保存先のフォルダーが見つかりません。"));
 }
 
 TEST(PrinterJobSink, NoPrinterIsReportedNotCrashedOn)

@@ -4,6 +4,8 @@
 
 #include "render/sheetoutput.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,7 @@ struct Jobs
     bool installed = true;
     int failAt = 0; // 1-based job number that fails; 0 none
     int attempts = 0;
+    QStringList titles; // each job's title in the queue
     PaperGeometry paper{210, 297, 200, 287};
 };
 
@@ -33,6 +36,7 @@ public:
     SheetDrawResult printPage(const std::function<SheetDrawResult(DrawTarget &)> &draw) override
     {
         ++m_jobs.attempts;
+        m_jobs.titles << jobTitle();
         if (m_jobs.attempts == m_jobs.failAt)
             return {false, QStringLiteral("印刷に失敗しました。")};
         auto target = std::make_unique<RecordingTarget>();

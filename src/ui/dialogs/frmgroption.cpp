@@ -228,7 +228,7 @@ void FrmGrOption::accept()
                                   m_values.KaikiLineWid};
             box = TxbKenso[4];
             for (std::size_t i = 0; i < 4; ++i) {
-                if (widths[i] <= 0 || widths[i] > 32767) {
+                if (!PenWidthUsable(widths[i])) {
                     box = TxbKenso[i];
                     break;
                 }

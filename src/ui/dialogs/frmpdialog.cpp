@@ -135,10 +135,10 @@ FrmPDialog::FrmPDialog(PrinterChoice &choice, const PrinterSystem &printers, QWi
     TxbBusu->setFixedWidth(px(700));
     VScroll1 = new QScrollBar(Qt::Vertical);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    VScroll1->setRange(1, 999);
-    // The up arrow raises the number of copies.
-    VScroll1->setInvertedAppearance(true);
-    VScroll1->setInvertedControls(true);
+    // A scroll bar's up arrow, the Up key and the wheel turned up all lower
+    // its value; the bar holds minus the copies, so each of them raises the
+    // number of copies, and the handle stands high for many.
+    VScroll1->setRange(-999, -1);
     VScroll1->setFixedHeight(TxbBusu->sizeHint().height());
     auto *copiesLabel = new QLabel(QStringLiteral("部数(&C)"));
     copiesLabel->setBuddy(TxbBusu);
@@ -204,7 +204,7 @@ FrmPDialog::FrmPDialog(PrinterChoice &choice, const PrinterSystem &printers, QWi
     connect(TxbBusu, &QLineEdit::textEdited, this, &FrmPDialog::onCopiesEdited);
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) {
         if (!m_filling)
-            TxbBusu->setText(FormatValue(value, u"0"));
+            TxbBusu->setText(FormatValue(-value, u"0"));
     });
     for (int i = 0; i < 2; ++i) {
         connect(OptPOri[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -271,7 +271,7 @@ void FrmPDialog::showCopies(int copies)
     m_filling = true;
     const int shown = copiesInRange(copies) ? copies : 1;
     TxbBusu->setText(FormatValue(shown, u"0"));
-    VScroll1->setValue(shown);
+    VScroll1->setValue(-shown);
     m_filling = false;
 }
 
@@ -320,7 +320,7 @@ void FrmPDialog::onCopiesEdited(const QString &text)
     if (!copiesInRange(copies))
         return;
     m_filling = true;
-    VScroll1->setValue(copies);
+    VScroll1->setValue(-copies);
     m_filling = false;
 }
 

@@ -1,5 +1,7 @@
 #include "prompter.h"
 
+#include "filedialog.h"
+
 #include "core/textfile.h"
 
 #include <QDir>
@@ -24,20 +26,10 @@ QMessageBox::Icon toIcon(Prompter::Icon icon)
 
 QString runFileDialog(QWidget *parent, const Prompter::FileRequest &r, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, r.title, r.directory);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setNameFilters(r.filters);
-    if (r.filterIndex >= 0 && r.filterIndex < r.filters.size())
-        dialog.selectNameFilter(r.filters.at(r.filterIndex));
-    if (!r.defaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(r.defaultSuffix);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
-    if (!r.fileName.isEmpty())
-        dialog.selectFile(r.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, r, mode);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 } // namespace

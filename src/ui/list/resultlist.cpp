@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QDir>
 
 namespace aquivo {
 
@@ -132,6 +133,7 @@ void ResultList::printFrom(int firstRow, int lastFirstRow)
 {
     // The pages keep the split of the preview; only the margin is the paper's.
     std::unique_ptr<PageJobSink> sink = m_sinks(m_settings);
+    sink->setJobTitle(QStringLiteral("試験結果一覧表"));
     const PaperGeometry paper = sink->paper();
     const int count = (lastFirstRow - firstRow) / m_pages.rowsPerPage + 1;
     PrintPageJobs(*sink, count, [&](DrawTarget &target, int i) {
@@ -164,7 +166,8 @@ void ResultList::savePdf()
         return;
     const SheetDrawResult written = WriteListPdf(path, m_table, m_settings.IchiranText1, m_settings.IchiranText2);
     if (!written.ok)
-        m_prompter.message(this, kPdfTitle, written.reason, Prompter::Icon::Warning);
+        m_prompter.message(this, kPdfTitle, written.reason + QLatin1Char('\n') + QDir::toNativeSeparators(path),
+                           Prompter::Icon::Warning);
 }
 
 } // namespace aquivo

@@ -6,6 +6,7 @@
 #include "ui/dialogs/prompter.h"
 #include "ui/sheet/pagecanvas.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
@@ -136,6 +137,10 @@ void DataSheet::redraw()
 void DataSheet::printPages(int first, int last)
 {
     std::unique_ptr<PageJobSink> sink = m_sinks(m_settings);
+    // The queue names the test each job prints.
+    const QFileInfo source(m_record.SavePath.isEmpty() ? m_record.OpenPath : m_record.SavePath);
+    sink->setJobTitle(QStringLiteral("データシート - %1")
+                          .arg(source.fileName().isEmpty() ? QStringLiteral("新規データ") : source.fileName()));
     const PaperGeometry paper = sink->paper();
     PrintPageJobs(*sink, last - first + 1, [&](DrawTarget &target, int i) {
         return DrawSheetPage(target, m_record, m_settings, m_layout, PrintPageState(m_layout, m_settings, paper, first + i),
@@ -169,7 +174,8 @@ void DataSheet::savePdf()
         return;
     const SheetDrawResult written = WriteSheetPdf(path, m_record, m_settings, m_layout, m_scale);
     if (!written.ok)
-        m_prompter.message(this, kPdfTitle, written.reason, Prompter::Icon::Warning);
+        m_prompter.message(this, kPdfTitle, written.reason + QLatin1Char('\n') + QDir::toNativeSeparators(path),
+                           Prompter::Icon::Warning);
 }
 
 DataSheet *OpenDataSheet(TestRecord &record, const AppSettings &settings, Prompter &prompter, QWidget *parent,

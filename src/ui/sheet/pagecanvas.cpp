@@ -89,6 +89,10 @@ void PrintPageJobs(PageJobSink &sink, int count, const std::function<SheetDrawRe
         if (prompter.askOkCancel(parent, title, question, Prompter::Icon::Warning) != Prompter::Answer::Ok)
             return;
     }
+    // Once, after the jobs: a paused queue holding them, or jobs only
+    // handed to the system.
+    if (const QString notice = sink.notice(); !notice.isEmpty())
+        prompter.message(parent, title, notice, Prompter::Icon::Information);
 }
 
 } // namespace aquivo

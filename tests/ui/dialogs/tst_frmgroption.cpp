@@ -216,6 +216,11 @@ TEST_F(FrmGrOptionTest, UnusableValuesAreRefusedNamingTheField)
         {3, u"0", u"ｈ,logｓ～ｔ曲線の太さ"},
         {4, u"0.4", u"回帰直線の太さ"},
         {5, u"0", u"マーク●の大きさ"},
+        // Values that would cover both graphs with one mark or black out the sheet.
+        {5, u"99999", u"マーク●の大きさ"},
+        {1, u"32767", u"枠の細線の太さ"},
+        {2, u"21", u"枠の太線の太さ"},
+        {4, u"32767", u"回帰直線の太さ"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString() + " in box " + std::to_string(c.box));
@@ -236,11 +241,17 @@ TEST_F(FrmGrOptionTest, UnusableValuesAreRefusedNamingTheField)
     }
     // The limits themselves are usable.
     auto d = open();
+    d->SSTab1->setCurrentIndex(1);
+    type(d->TxbKenso[1], QStringLiteral("20"));
+    type(d->TxbKenso[4], QStringLiteral("12"));
+    d->SSTab1->setCurrentIndex(0);
     type(d->TxbTousui[0], QStringLiteral("2"));
     prompter.okCancelAnswers.push_back(Prompter::Answer::Ok);
     QTest::mouseClick(d->CmdOK, Qt::LeftButton);
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(settings.MaxData, 2);
+    EXPECT_EQ(settings.WakuWidth2, 20.0f);
+    EXPECT_EQ(settings.GraphMarkSize, 12.0f);
 }
 
 TEST_F(FrmGrOptionTest, ASmallerTableAsksBeforeDroppingReadings)

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QPointer>
 #include <QTest>
@@ -96,6 +97,28 @@ TEST(UsageText, TheShippedTextIsCp932WithCrLf)
     for (const char16_t *topic : {u"試験の入力と解析", u"キー操作", u"JGS2003", u"一覧表", u"地層区分", u"XML",
                                   u"JFTSET.INI", u"aquivo analyse", u"aquivo sheet"})
         EXPECT_TRUE(text.contains(QString::fromUtf16(topic))) << QString::fromUtf16(topic).toStdString();
+}
+
+TEST(FrmHelp, TheKeyListStartsEveryExplanationAtOnePlace)
+{
+    // Measured in the viewer's own font, where the arrows are full width.
+    auto *w = new FrmHelp({QStringLiteral(AQUIVO_SOURCE_DIR "/data")});
+    std::unique_ptr<FrmHelp> owner(w);
+    const QFontMetrics metrics = w->TxbHelpStr->fontMetrics();
+    const QStringList lines = w->TxbHelpStr->toPlainText().split(QLatin1Char('\n'));
+    const qsizetype head = lines.indexOf(QStringLiteral("■３．キー操作"));
+    ASSERT_GE(head, 0);
+    // "　KEY　　…explanation", or "　　…explanation" continuing the line above.
+    const QRegularExpression keyLine(QStringLiteral("^(\u3000[^\u3000 ]+[\u3000 ]+|[\u3000 ]+)\\S"));
+    QList<int> starts;
+    for (qsizetype i = head + 2; i < lines.size() && !lines[i].isEmpty(); ++i) {
+        const QRegularExpressionMatch m = keyLine.match(lines[i]);
+        ASSERT_TRUE(m.hasMatch()) << lines[i].toStdString();
+        starts << metrics.horizontalAdvance(m.captured(1));
+    }
+    ASSERT_GE(starts.size(), 7);
+    for (qsizetype i = 0; i < starts.size(); ++i)
+        EXPECT_EQ(starts[i], starts[0]) << lines[head + 2 + i].toStdString();
 }
 
 TEST(FrmHelp, AFixedWindowWithTheTextAndAClose)

@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -171,13 +173,60 @@ TEST_F(FrmPDialogTest, CopiesOutsideOneTo999BecomeOne)
         QTest::keyClicks(d->TxbBusu, QString::fromLatin1(c.typed));
         QTest::keyClick(d->TxbBusu, Qt::Key_Tab);
         EXPECT_EQ(d->TxbBusu->text(), QString::fromLatin1(c.shown)) << c.typed;
-        EXPECT_EQ(d->VScroll1->value(), QString::fromLatin1(c.shown).toInt()) << c.typed;
+        // The bar follows the box (it holds minus the copies).
+        EXPECT_EQ(-d->VScroll1->value(), QString::fromLatin1(c.shown).toInt()) << c.typed;
     }
-    // The spin bar writes its value into the box; its up arrow raises it.
-    d->VScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    // The spin bar writes its value into the box.
+    d->VScroll1->setValue(-13);
     EXPECT_EQ(d->TxbBusu->text(), QStringLiteral("13"));
     QTest::mouseClick(d->CmdOK, Qt::LeftButton);
     EXPECT_EQ(choice.copies, 13);
+}
+
+TEST_F(FrmPDialogTest, TheSpinBarsUpArrowRaisesTheCopiesAndItsDownArrowLowersThem)
+{
+    auto d = open();
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    QScrollBar *bar = d->VScroll1;
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    const QPoint up = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar).center();
+    const QPoint down = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar).center();
+    ASSERT_LT(up.y(), down.y()) << "the sub-line arrow is the upper one";
+
+    d->TxbBusu->setFocus();
+    d->TxbBusu->selectAll();
+    QTest::keyClicks(d->TxbBusu, QStringLiteral("5"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, up);
+    EXPECT_EQ(d->TxbBusu->text(), QStringLiteral("6")) << "the up arrow (▲) raises";
+    QTest::mouseClick(bar, Qt::LeftButton, {}, up);
+    EXPECT_EQ(d->TxbBusu->text(), QStringLiteral("7"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, down);
+    EXPECT_EQ(d->TxbBusu->text(), QStringLiteral("6")) << "the down arrow (▼) lowers";
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Up);
+    EXPECT_EQ(d->TxbBusu->text(), QStringLiteral("7")) << "the Up key raises";
+    QTest::keyClick(bar, Qt::Key_Down);
+    QTest::keyClick(bar, Qt::Key_Down);
+    EXPECT_EQ(d->TxbBusu->text(), QStringLiteral("5"));
+
+    // The ends hold: ▼ at 1 stays 1, ▲ at 999 stays 999.
+    d->TxbBusu->setText(QStringLiteral("1"));
+    bar->setValue(-1);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, down);
+    EXPECT_EQ(d->TxbBusu->text(), QStringLiteral("1"));
+    bar->setValue(-999);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, up);
+    EXPECT_EQ(d->TxbBusu->text(), QStringLiteral("999"));
 }
 
 TEST_F(FrmPDialogTest, CancelRestoresAndReappliesTheChoiceClosingAppliesNothing)

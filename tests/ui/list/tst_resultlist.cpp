@@ -83,6 +83,7 @@ TEST_F(ResultListTest, PrintsEachPageAsAJobAndKeepsTheShownPage)
     click(*w, ResultList::Next);
     click(*w, ResultList::PrintAll);
     ASSERT_EQ(jobs.pages.size(), 2u);
+    EXPECT_EQ(jobs.titles, QStringList(2, QStringLiteral("試験結果一覧表"))) << "titled as the list, not as a sheet";
     EXPECT_NE(jobs.pages[0]->find(QStringLiteral("(1/2)")), nullptr);
     EXPECT_NE(jobs.pages[0]->find(QStringLiteral("R38")), nullptr);
     EXPECT_NE(jobs.pages[1]->find(QStringLiteral("(2/2)")), nullptr);

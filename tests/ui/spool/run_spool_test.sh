@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the print-path test against a private CUPS scheduler: a cupsd of its
-# own in a temporary folder, listening on a socket there, with two raw
-# queues whose backend copies every job into a folder. One queue takes jobs,
-# the other refuses them. Exits 77 (skipped) with the reason when no
+# own in a temporary folder, listening on a socket there, with three raw
+# queues whose backend copies every job, and its title, into a folder. One
+# queue takes jobs, one refuses them, and one is paused: it takes them and
+# holds them. Exits 77 (skipped) with the reason when no
 # scheduler can run here.
 #   run_spool_test.sh TEST_PROGRAM [gtest arguments]
 set -u
@@ -16,7 +17,7 @@ skip() {
 
 cupsd=$(command -v cupsd || echo /usr/sbin/cupsd)
 [ -x "$cupsd" ] || skip "cupsd is not installed (Debian package cups-daemon)"
-for tool in lpadmin cupsenable cupsaccept cupsreject lpstat; do
+for tool in lpadmin cupsenable cupsdisable cupsaccept cupsreject lpstat; do
     command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] || skip "$tool is not installed (Debian package cups-client)"
 done
 export PATH="$PATH:/usr/sbin"
@@ -52,7 +53,8 @@ fi
 ln -s "$execHelper" "$root/bin/daemon/cups-exec"
 cat >"$root/bin/backend/capture" <<'BACKEND'
 #!/bin/sh
-# capture:FOLDER - keeps each job as FOLDER/job-ID.pdf.
+# capture:FOLDER - keeps each job as FOLDER/job-ID.pdf, its title as
+# FOLDER/job-ID.title.
 if [ $# -eq 0 ]; then
     echo 'direct capture "Unknown" "Job capture"'
     exit 0
@@ -61,6 +63,9 @@ folder=${DEVICE_URI#capture:}
 tmp="$folder/.job-$1"
 if [ $# -ge 6 ]; then cat "$6" >"$tmp"; else cat >"$tmp"; fi
 chmod 644 "$tmp"
+printf '%s' "$3" >"$folder/.title-$1"
+chmod 644 "$folder/.title-$1"
+mv "$folder/.title-$1" "$folder/job-$1.title"
 mv "$tmp" "$folder/job-$1.pdf"
 exit 0
 BACKEND
@@ -118,10 +123,13 @@ lpadmin -p aquivo_capture -E -v "capture:$root/jobs" -m raw >/dev/null 2>&1 ||
     skip "lpadmin could not add a queue: $(tail -n 2 "$root/log/error_log" 2>/dev/null)"
 lpadmin -p aquivo_closed -E -v "capture:$root/jobs" -m raw >/dev/null 2>&1 || skip "lpadmin could not add a second queue"
 cupsreject aquivo_closed
+lpadmin -p aquivo_paused -E -v "capture:$root/jobs" -m raw >/dev/null 2>&1 || skip "lpadmin could not add a third queue"
+cupsdisable aquivo_paused
 lpadmin -d aquivo_capture
 
 export AQUIVO_SPOOL_QUEUE=aquivo_capture
 export AQUIVO_SPOOL_CLOSED=aquivo_closed
+export AQUIVO_SPOOL_PAUSED=aquivo_paused
 export AQUIVO_SPOOL_JOBS="$root/jobs"
 "$program" "$@"
 status=$?

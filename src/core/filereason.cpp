@@ -1,0 +1,48 @@
+#include "filereason.h"
+
+#include <cerrno>
+
+namespace aquivo {
+
+QString SystemErrorReason(int code)
+{
+    switch (code) {
+    case 0: return QString();
+    case EACCES:
+    case EPERM: return QStringLiteral("アクセスが許可されていません");
+    case ENOENT: return QStringLiteral("ファイルまたはフォルダーが見つかりません");
+    case ENOTDIR: return QStringLiteral("パスの途中にフォルダーでないものがあります");
+    case EISDIR: return QStringLiteral("フォルダーです");
+    case EEXIST: return QStringLiteral("同じ名前のものがすでにあります");
+    case ENOSPC: return QStringLiteral("ディスクの空き容量が足りません");
+#ifdef EDQUOT
+    case EDQUOT: return QStringLiteral("ディスクの使用量の上限に達しています");
+#endif
+    case EROFS: return QStringLiteral("読み取り専用の場所です");
+    case ENAMETOOLONG: return QStringLiteral("ファイル名またはパスが長すぎます");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("開いているファイルが多すぎます");
+    case EBUSY:
+#ifdef ETXTBSY
+    case ETXTBSY:
+#endif
+        return QStringLiteral("ほかのプログラムが使用中です");
+    case EIO: return QStringLiteral("装置の入出力エラーです");
+    case EFBIG: return QStringLiteral("ファイルが大きすぎます");
+    case EINVAL: return QStringLiteral("ファイル名に使えない文字があります");
+#ifdef ELOOP
+    case ELOOP: return QStringLiteral("リンクが循環しています");
+#endif
+    default: return QStringLiteral("システムのエラー番号 %1").arg(code);
+    }
+}
+
+QString WithSystemReason(const QString &reason, int code)
+{
+    const QString system = SystemErrorReason(code);
+    if (system.isEmpty())
+        return reason;
+    return reason + QStringLiteral("（") + system + QStringLiteral("）");
+}
+
+} // namespace aquivo
