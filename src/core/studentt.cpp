@@ -1,0 +1,110 @@
+#include "studentt.h"
+
+#include <cmath>
+#include <limits>
+
+namespace aquivo {
+
+namespace {
+
+// The continued fraction of the incomplete beta function (modified Lentz),
+// which converges quickly for x < (a + 1) / (a + b + 2).
+double betaFraction(double x, double a, double b)
+{
+    constexpr double tiny = 1e-300;
+    constexpr double eps = 1e-16;
+    const double qab = a + b;
+    const double qap = a + 1;
+    const double qam = a - 1;
+    double c = 1;
+    double d = 1 - qab * x / qap;
+    if (std::fabs(d) < tiny)
+        d = tiny;
+    d = 1 / d;
+    double h = d;
+    for (int m = 1; m <= 1000; ++m) {
+        const int m2 = 2 * m;
+        double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
+        d = 1 + aa * d;
+        if (std::fabs(d) < tiny)
+            d = tiny;
+        c = 1 + aa / c;
+        if (std::fabs(c) < tiny)
+            c = tiny;
+        d = 1 / d;
+        h *= d * c;
+        aa = -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
+        d = 1 + aa * d;
+        if (std::fabs(d) < tiny)
+            d = tiny;
+        c = 1 + aa / c;
+        if (std::fabs(c) < tiny)
+            c = tiny;
+        d = 1 / d;
+        const double del = d * c;
+        h *= del;
+        if (std::fabs(del - 1) < eps)
+            break;
+    }
+    return h;
+}
+
+} // namespace
+
+double RegularizedBeta(double x, double y, double a, double b)
+{
+    if (!(a > 0) || !(b > 0) || !(x >= 0) || !(y >= 0))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (x == 0)
+        return 0;
+    if (y == 0)
+        return 1;
+    const double logFront =
+        std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) + b * std::log(y);
+    const double front = std::exp(logFront);
+    // The fraction converges on the side of the smaller argument; the other
+    // side follows from I_x(a, b) = 1 - I_y(b, a).
+    if (x < (a + 1) / (a + b + 2))
+        return front * betaFraction(x, a, b) / a;
+    return 1 - front * betaFraction(y, b, a) / b;
+}
+
+double StudentTTwoSidedTail(double t, double df)
+{
+    if (!(df > 0) || std::isnan(t))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double t2 = t * t;
+    if (std::isinf(t2))
+        return 0;
+    // P(|T| > t) = I_{df / (df + t²)}(df / 2, 1 / 2).
+    const double denom = df + t2;
+    return RegularizedBeta(df / denom, t2 / denom, df / 2, 0.5);
+}
+
+double StudentTQuantileTwoSided(double alpha, double df)
+{
+    if (!(df > 0) || !(alpha > 0) || !(alpha < 1))
+        return std::numeric_limits<double>::quiet_NaN();
+    // The tail falls as t grows: bracket the root by doubling, then halve
+    // the bracket until it stops shrinking (the last bit of a double).
+    double lo = 0;
+    double hi = 1;
+    while (StudentTTwoSidedTail(hi, df) > alpha) {
+        lo = hi;
+        hi *= 2;
+        if (hi > 1e300)
+            return std::numeric_limits<double>::infinity();
+    }
+    for (int i = 0; i < 200; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        if (mid <= lo || mid >= hi)
+            break;
+        if (StudentTTwoSidedTail(mid, df) > alpha)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+} // namespace aquivo
