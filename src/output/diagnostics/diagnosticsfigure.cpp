@@ -77,7 +77,7 @@ void frame(DrawTarget &t, const FigureBox &b)
 void timeGrid(DrawTarget &t, const HeadPlotFrame &f, const FigureBox &plot, bool labels)
 {
     t.setFontName(fonts::gothic());
-    t.setFontSize(kLabelPoints);
+    t.setFontSize(kLabelPoints * f.textScale());
     const QString pattern = LinearLabelFormat(f.timeStep());
     const int steps = int(std::lround(f.timeMax() / f.timeStep()));
     for (int i = 0; i <= steps; ++i) {
@@ -90,7 +90,7 @@ void timeGrid(DrawTarget &t, const HeadPlotFrame &f, const FigureBox &plot, bool
         }
         if (labels) {
             t.setForeColor(kInk);
-            centredText(t, x, plot.bottom() + 2.5, FormatValue(time, pattern));
+            centredText(t, x, plot.bottom() + 2.5 * f.textScale(), FormatValue(time, pattern));
         }
     }
 }
@@ -134,10 +134,12 @@ QStringList wrapped(const DrawTarget &t, const QString &text, double width)
 
 } // namespace
 
-HeadPlotFrame::HeadPlotFrame(const FitDiagnostics &d, const FigureBox &box)
+HeadPlotFrame::HeadPlotFrame(const FitDiagnostics &d, const FigureBox &box, double textScale)
     : m_box(box)
+    , m_textScale(textScale > 1 ? textScale : 1)
 {
-    m_plot = FigureBox{box.left + 14, box.top + 6, box.width - 18, box.height - 14};
+    const double ts = m_textScale;
+    m_plot = FigureBox{box.left + 4 + 10 * ts, box.top + 6 * ts, box.width - 8 - 10 * ts, box.height - 14 * ts};
     m_normalised = d.s0 > 0;
     m_normaliser = m_normalised ? d.s0 : 1.0;
     double lowLog = m_normalised ? std::log10(RecommendedHeadLow) : 0;
@@ -151,8 +153,11 @@ HeadPlotFrame::HeadPlotFrame(const FitDiagnostics &d, const FigureBox &box)
         highLog = std::max(highLog, v);
         timeMax = std::max(timeMax, d.points[i].t);
     }
-    m_decadeLow = int(std::floor(lowLog + 1e-9));
-    m_decadeHigh = std::max(m_decadeLow + 1, int(std::ceil(highLog - 1e-9)));
+    // A float log10 s less the double log10 s0 leaves reading 1 a few 1e-8
+    // off 0: that is still on the decade, not above it.
+    constexpr double onDecade = 1e-6;
+    m_decadeLow = int(std::floor(lowLog + onDecade));
+    m_decadeHigh = std::max(m_decadeLow + 1, int(std::ceil(highLog - onDecade)));
     // Plenty of decades means a reading far off the others: the plot keeps
     // six, from the top, so the range stays readable.
     m_decadeLow = std::max(m_decadeLow, m_decadeHigh - 6);
@@ -184,6 +189,7 @@ void DrawHeadPlot(DrawTarget &t, const FitDiagnostics &d, const HeadPlotFrame &f
                   double selectionT2)
 {
     const FigureBox &p = f.plot();
+    const double ts = f.textScale();
     t.setDrawWidth(1);
 
     // The recommended band, shaded by close lines so every surface shows it.
@@ -195,14 +201,14 @@ void DrawHeadPlot(DrawTarget &t, const FitDiagnostics &d, const HeadPlotFrame &f
         for (double y = yTop; y <= yBottom; y += 0.25)
             t.line(p.left, y, p.right(), y);
         t.setFontName(fonts::gothic());
-        t.setFontSize(kLabelPoints);
+        t.setFontSize(kLabelPoints * ts);
         t.setForeColor(kInk);
         rightText(t, p.right() - 1, (yTop + yBottom) / 2, QStringLiteral("推奨範囲 0.15～0.25"));
     }
 
     // Log grid and labels.
     t.setFontName(fonts::gothic());
-    t.setFontSize(kLabelPoints);
+    t.setFontSize(kLabelPoints * ts);
     for (int decade = f.decadeLow(); decade <= f.decadeHigh(); ++decade) {
         for (int i = 1; i <= 9; ++i) {
             const double logV = decade + std::log10(double(i));
@@ -224,11 +230,11 @@ void DrawHeadPlot(DrawTarget &t, const FitDiagnostics &d, const HeadPlotFrame &f
     timeGrid(t, f, p, true);
     frame(t, p);
 
-    t.setFontSize(kLabelPoints + 1);
+    t.setFontSize((kLabelPoints + 1) * ts);
     t.setForeColor(kInk);
     textAt(t, p.left, f.box().top, f.normalised() ? QStringLiteral("正規化水位差 s/s0") : QStringLiteral("水位差 s (m)"));
     const QString timeTitle = QStringLiteral("経過時間 t (s)");
-    textAt(t, p.right() - t.textWidth(timeTitle), p.bottom() + 4.5, timeTitle);
+    textAt(t, p.right() - t.textWidth(timeTitle), p.bottom() + 4.5 * ts, timeTitle);
 
     // The fitted line: dashed across the plot, solid over the range.
     if (d.hasRange()) {
@@ -246,7 +252,7 @@ void DrawHeadPlot(DrawTarget &t, const FitDiagnostics &d, const HeadPlotFrame &f
 
     // Readings: ○ for every one, ● for those of the range.
     t.setFontName(fonts::mincho());
-    t.setFontSize(kMarkPoints);
+    t.setFontSize(kMarkPoints * ts);
     for (int i = 0; i < d.points.size(); ++i) {
         const double x = f.xOfTime(d.points[i].t);
         const double y = f.yOfLog(f.plottedLog(d.points[i].logS));
@@ -261,11 +267,13 @@ void DrawHeadPlot(DrawTarget &t, const FitDiagnostics &d, const HeadPlotFrame &f
 
 void DrawResidualPlot(DrawTarget &t, const FitDiagnostics &d, const HeadPlotFrame &f, const FigureBox &box)
 {
-    const FigureBox p{f.plot().left, box.top + 5, f.plot().width, box.height - 10};
+    const double ts = f.textScale();
+    const FigureBox p{f.plot().left, box.top + 5 * ts, f.plot().width, box.height - 10 * ts};
     double reach = 0;
     for (double e : d.residuals)
         reach = std::max(reach, std::fabs(e));
-    reach = niceStep(reach > 0 ? reach : 1e-6);
+    // Some room above the largest residual, so no mark sits on the frame.
+    reach = niceStep(reach > 0 ? reach * 1.15 : 1e-6);
     const auto yOf = [&](double e) { return p.top + (reach - e) / (2 * reach) * p.height; };
 
     t.setDrawWidth(1);
@@ -275,18 +283,18 @@ void DrawResidualPlot(DrawTarget &t, const FitDiagnostics &d, const HeadPlotFram
     t.line(p.left, yOf(0), p.right(), yOf(0));
     frame(t, p);
     t.setFontName(fonts::gothic());
-    t.setFontSize(kLabelPoints);
+    t.setFontSize(kLabelPoints * ts);
     const QString pattern = FormatValue(reach, u"0.00E-0");
     rightText(t, p.left - 1, yOf(reach), pattern);
     rightText(t, p.left - 1, yOf(0), QStringLiteral("0"));
     rightText(t, p.left - 1, yOf(-reach), QStringLiteral("-") + pattern);
-    t.setFontSize(kLabelPoints + 1);
+    t.setFontSize((kLabelPoints + 1) * ts);
     textAt(t, p.left, box.top, QStringLiteral("計算範囲の残差 (log10 s)"));
 
     if (!d.hasRange())
         return;
     t.setFontName(fonts::mincho());
-    t.setFontSize(kMarkPoints);
+    t.setFontSize(kMarkPoints * ts);
     for (int i = d.rangeFirst; i <= d.rangeLast; ++i) {
         const double e = d.residuals[i - d.rangeFirst];
         const double x = f.xOfTime(d.points[i].t);

@@ -26,7 +26,9 @@ struct FigureBox
 class HeadPlotFrame
 {
 public:
-    HeadPlotFrame(const FitDiagnostics &diagnostics, const FigureBox &box);
+    // textScale enlarges the texts and marks (and the margins that hold
+    // them) where a millimetre is only a few pixels, as on a screen.
+    HeadPlotFrame(const FitDiagnostics &diagnostics, const FigureBox &box, double textScale = 1);
 
     const FigureBox &box() const { return m_box; }   // the whole area given
     const FigureBox &plot() const { return m_plot; } // inside the axes
@@ -35,6 +37,7 @@ public:
     int decadeLow() const { return m_decadeLow; }
     int decadeHigh() const { return m_decadeHigh; }
     bool normalised() const { return m_normalised; }
+    double textScale() const { return m_textScale; }
 
     double xOfTime(double t) const;
     double timeOfX(double x) const;
@@ -52,6 +55,7 @@ private:
     int m_decadeHigh = 0;
     double m_normaliser = 1; // s0, or 1 when s is plotted
     bool m_normalised = false;
+    double m_textScale = 1;
 };
 
 // The large plot: readings, the fitted line over the range, the range's

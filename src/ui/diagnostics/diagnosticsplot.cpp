@@ -32,8 +32,19 @@ DiagnosticsPlot::DiagnosticsPlot(QWidget *parent) : QWidget(parent)
 void DiagnosticsPlot::setDiagnostics(const FitDiagnostics &diagnostics)
 {
     m_diagnostics = diagnostics;
-    m_frame.emplace(m_diagnostics, headBox());
+    m_frame.emplace(m_diagnostics, headBox(), textScale());
     update();
+}
+
+double DiagnosticsPlot::textScale() const
+{
+    constexpr double labelMm = 7 * 25.4 / 72; // the labels' size on paper
+    return std::max(1.0, 11.0 / (labelMm * scale()));
+}
+
+void DiagnosticsPlot::resizeEvent(QResizeEvent *)
+{
+    m_frame.emplace(m_diagnostics, headBox(), textScale());
 }
 
 QSize DiagnosticsPlot::sizeHint() const

@@ -33,6 +33,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -42,6 +43,8 @@ private:
     double scale() const;
     QPointF origin() const;
     QPointF toMm(const QPointF &pixel) const;
+    // Texts at least about 11 pixels high whatever the window's size.
+    double textScale() const;
 
     FitDiagnostics m_diagnostics;
     std::optional<HeadPlotFrame> m_frame;

@@ -32,7 +32,7 @@ FrmDiagnostics::FrmDiagnostics(WLdata *main)
     m_warnings = new QLabel;
     m_warnings->setObjectName(QStringLiteral("lblWarnings"));
     m_warnings->setWordWrap(true);
-    m_warnings->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_warnings->setTextFormat(Qt::RichText);
 
     m_model = new WindowTableModel(this);
     m_table = new QTableView;
@@ -80,10 +80,9 @@ void FrmDiagnostics::refresh()
     m_stats->setText(DiagnosticStatLines(d).join(QLatin1Char('\n')));
     QStringList warnings;
     for (const FitWarning &w : d.warnings)
-        warnings << QStringLiteral("！ ") + w.text;
+        warnings << QStringLiteral("<span style=\"color:#b00000\">！ %1</span>").arg(w.text.toHtmlEscaped());
     m_warnings->setText(warnings.isEmpty() && d.hasRange() ? QStringLiteral("注意事項はありません。")
-                                                           : warnings.join(QLatin1Char('\n')));
-    m_warnings->setStyleSheet(warnings.isEmpty() ? QString() : QStringLiteral("color: #b00000;"));
+                                                           : warnings.join(QStringLiteral("<br>")));
     m_model->setRows(d.windows);
     const int chosen = m_model->chosenRow();
     if (chosen >= 0) {
