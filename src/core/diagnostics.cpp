@@ -213,7 +213,7 @@ FitDiagnostics DiagnoseFit(const TestRecord &rec)
                     }
                 }
             }
-            d.windows.push_back(row);
+            d.windows.push_back(std::move(row));
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace aquivo {
 
@@ -85,8 +86,9 @@ double StudentTQuantileTwoSided(double alpha, double df)
 {
     if (!(df > 0) || !(alpha > 0) || !(alpha < 1))
         return std::numeric_limits<double>::quiet_NaN();
-    // The tail falls as t grows: bracket the root by doubling, then halve
-    // the bracket until it stops shrinking (the last bit of a double).
+    // The tail falls as t grows: bracket the root by doubling, then Newton
+    // steps on the tail (its slope is twice the density), halving the
+    // bracket instead whenever a step would leave it.
     double lo = 0;
     double hi = 1;
     while (StudentTTwoSidedTail(hi, df) > alpha) {
@@ -95,16 +97,25 @@ double StudentTQuantileTwoSided(double alpha, double df)
         if (hi > 1e300)
             return std::numeric_limits<double>::infinity();
     }
+    const double logNorm = std::lgamma((df + 1) / 2) - std::lgamma(df / 2) - 0.5 * std::log(df * std::numbers::pi);
+    double t = 0.5 * (lo + hi);
     for (int i = 0; i < 200; ++i) {
-        const double mid = 0.5 * (lo + hi);
-        if (mid <= lo || mid >= hi)
-            break;
-        if (StudentTTwoSidedTail(mid, df) > alpha)
-            lo = mid;
+        const double excess = StudentTTwoSidedTail(t, df) - alpha;
+        if (excess == 0)
+            return t;
+        if (excess > 0)
+            lo = t;
         else
-            hi = mid;
+            hi = t;
+        const double density = std::exp(logNorm - (df + 1) / 2 * std::log1p(t * t / df));
+        double next = t + excess / (2 * density);
+        if (!(next > lo && next < hi))
+            next = 0.5 * (lo + hi);
+        if (std::fabs(next - t) <= 1e-15 * t || next == lo || next == hi)
+            return next;
+        t = next;
     }
-    return 0.5 * (lo + hi);
+    return t;
 }
 
 } // namespace aquivo
