@@ -1,4 +1,5 @@
 #include "core/analysis.h"
+#include "core/diagnostics.h"
 #include "core/testfile.h"
 #include "core/testrecord.h"
 
@@ -56,6 +57,21 @@ void BM_ReadAndAnalyse500(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReadAndAnalyse500)->Unit(benchmark::kMicrosecond);
+
+// The fit diagnostics of a 500-reading test: statistics, interval,
+// warnings and the whole window table (497 windows), after the fit.
+void BM_DiagnoseFit500(benchmark::State &state)
+{
+    TestRecord r = longTest();
+    FitStraightLine(r);
+    for (auto _ : state) {
+        const FitDiagnostics d = DiagnoseFit(r);
+        benchmark::DoNotOptimize(d.windows.data());
+    }
+    if (DiagnoseFit(r).windows.size() != 500 - r.RegressionPoints + 1)
+        state.SkipWithError("window table incomplete");
+}
+BENCHMARK(BM_DiagnoseFit500)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

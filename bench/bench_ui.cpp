@@ -8,7 +8,10 @@
 #include "ui/dialogs/prompter.h"
 #include "ui/main/graphbox.h"
 #include "ui/main/wldata.h"
+#include "ui/diagnostics/diagnosticsplot.h"
+#include "ui/diagnostics/frmdiagnostics.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -108,6 +111,49 @@ void BM_WindowEditByKeys(benchmark::State &state)
         state.SkipWithError("reading count lost");
 }
 BENCHMARK(BM_WindowEditByKeys)->Unit(benchmark::kMicrosecond);
+
+// The diagnostics window after an edit in the main window: the analysis,
+// the main graph, the diagnostics and the repaint of the window's plot.
+void BM_DiagnosticsWindowAfterEdit(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    TestRecord r;
+    fill(r);
+    const QString path = dir.filePath(QStringLiteral("bench.JFE"));
+    if (!WriteTestFile(r, path).ok) {
+        state.SkipWithError("cannot write the test file");
+        return;
+    }
+    SilentPrompter prompter;
+    WLdata window(dir.path() + QLatin1Char('/'), &prompter);
+    window.show();
+    window.openTestFile(path);
+    window.mnuDiagnostics->trigger();
+    auto *diagnostics = window.findChild<FrmDiagnostics *>();
+    if (!diagnostics || !QTest::qWaitForWindowExposed(diagnostics)) {
+        state.SkipWithError("no diagnostics window");
+        return;
+    }
+    // Typing goes to the main window, as it would beside the open window.
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) {
+        state.SkipWithError("window not active");
+        return;
+    }
+    QLineEdit *box = window.levelBox(5);
+    int i = 0;
+    for (auto _ : state) {
+        // A level typed and left: the main window analyses and redraws,
+        // the diagnostics window follows and repaints its plots.
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, QString::number(1.0 + (i++ % 100) * 0.01, 'f', 2));
+        QTest::keyClick(box, Qt::Key_Tab);
+        window.graphBox()->repaint();
+        diagnostics->plot()->repaint();
+    }
+}
+BENCHMARK(BM_DiagnosticsWindowAfterEdit)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -54,6 +54,7 @@ int runAnalyse(QStringList args);
 int runXml(QStringList args);
 int runSheet(QStringList args);
 int runList(QStringList args);
+int runDiagnose(QStringList args);
 // Whether the list's arguments ask for pages (a PDF), which need fonts.
 bool listDraws(const QStringList &args);
 

@@ -31,15 +31,17 @@ const Command kCommands[] = {
     {"xml", false, cli::runXml},
     {"sheet", true, cli::runSheet},
     {"list", false, cli::runList, cli::listDraws},
+    {"diagnose", true, cli::runDiagnose},
 };
 
 const char *const kUsage =
     "使い方: aquivo [--data-dir DIR] [FILE.JFE]\n"
-    "       aquivo analyse [--data-dir DIR] [--json] FILE...\n"
+    "       aquivo analyse [--data-dir DIR] [--json [--windows]] FILE...\n"
     "       aquivo xml [--data-dir DIR] FILE.JFE [-o OUT.XML]\n"
     "       aquivo sheet [--data-dir DIR] [--style basic|jgs1995|jgs2003] FILE.JFE -o OUT.pdf\n"
     "       aquivo list [--data-dir DIR] [--title TEXT] [--k-notation times|e]\n"
     "                   [GROUP [--strata FILE]]... -o OUT.txt|OUT.pdf\n"
+    "       aquivo diagnose [--data-dir DIR] FILE.JFE -o OUT.pdf|OUT.png\n"
     "       aquivo --help | --version\n"
     "\n"
     "  --style basic|jgs1995|jgs2003\n"

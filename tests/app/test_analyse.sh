@@ -13,11 +13,34 @@ out=$("$aquivo" analyse --json "$data/worked.JFE")
 rc=$?
 check "json exit code" '[ $rc -eq 0 ]'
 check "one line per file" '[ "$(printf "%s\n" "$out" | wc -l)" -eq 1 ]'
-expected='{"file":"'"$data"'/worked.JFE","version":"JFT003","method":1,"readings":9,"calcPoints":[4,7],"correlation":"0.999994","gradient":"1.87E-3","k":"2.93E-6","kMantissa":"2.93","kExponent":"-6","analysable":true}'
-check "json object" '[ "$out" = "$expected" ]' || echo "got: $out"
+expected='{"file":"'"$data"'/worked.JFE","version":"JFT003","method":1,"readings":9,"calcPoints":[4,7],"correlation":"0.999994","gradient":"1.87E-3","k":"2.93E-6","kMantissa":"2.93","kExponent":"-6","analysable":true,'
+check "json object" '[[ "$out" == "$expected"* ]]' || echo "got: $out"
+# Fit statistics (values from tests/core/diagnostics_expected.py).
+check "json n" '[[ "$out" == *\"n\":4,* ]]'
+check "json r2" '[[ "$out" == *\"r2\":0.9999880119* ]]'
+check "json gradient error" '[[ "$out" == *\"gradientStdErr\":4.570787* ]]'
+check "json interval" '[[ "$out" == *\"kLow\":\"2.90E-6\",\"kHigh\":\"2.96E-6\",* ]]'
+check "json head ratios" '[[ "$out" == *\"headRatio1\":0.51102881*,\"headRatio2\":0.23572028* ]]'
+check "json no warnings" '[[ "$out" == *\"warnings\":\[\]} ]]'
+check "json no windows without --windows" '[[ "$out" != *\"windows\"* ]]'
+
+out=$("$aquivo" analyse --json --windows "$data/worked.JFE")
+check "window table" '[[ "$out" == *\"windows\":\[{\"first\":1,\"last\":4,\"r\":0.9917943,\"k\":\"3.74E-6\",\"scanned\":true,\"chosen\":false},* ]]' || echo "got: $out"
+check "chosen window" '[[ "$out" == *\"first\":4,\"last\":7,*\"k\":\"2.93E-6\",\"scanned\":true,\"chosen\":true}* ]]'
+check "six windows" '[ "$(grep -o "\"first\"" <<<"$out" | wc -l)" -eq 6 ]'
+"$aquivo" analyse --windows "$data/worked.JFE" >/dev/null 2>&1
+check "--windows without --json is a usage error" '[ $? -eq 2 ]'
 
 out=$("$aquivo" analyse "$data/worked.JFE")
-check "readable line" '[[ "$out" == *"k = 2.93E-6 m/s  r = 0.999994  points 4–7" ]]'
+check "readable line" '[[ "$out" == *"k = 2.93E-6 m/s (95%: 2.90E-6～2.96E-6)  r = 0.999994  points 4–7" ]]' || echo "got: $out"
+
+# Warnings: a curved manual range, and a scan that stopped before a better window.
+out=$("$aquivo" analyse --json "$data/diagnostics/curved.jfe")
+check "curvature warning" '[[ "$out" == *\"warnings\":\[{\"code\":\"curvature\",\"text\":\"* ]]' || echo "got: $out"
+out=$("$aquivo" analyse "$data/diagnostics/late.jfe")
+check "readable warning codes" '[[ "$out" == *"points 1–4  [starts-at-first-reading, outside-recommended-range, better-window-after-stop]" ]]' || echo "got: $out"
+out=$("$aquivo" analyse --json --windows "$data/diagnostics/late.jfe")
+check "unscanned later window" '[[ "$out" == *\"first\":8,\"last\":11,\"r\":0.99999*,\"scanned\":false,\"chosen\":false}* ]]' || echo "got: $out"
 
 # A missing file fails with its path on stderr; the other file is still reported.
 out=$("$aquivo" analyse --json "$tmp/none.JFE" "$data/worked.JFE" 2>"$tmp/err")
@@ -35,6 +58,7 @@ check "unknown version exit code" '[ $? -eq 1 ]'
 sed 's/^4,1,4,7\r$/4,0,0,0\r/' "$data/worked.JFE" > "$tmp/funou.JFE"
 out=$("$aquivo" analyse --json "$tmp/funou.JFE")
 check "not analysable" '[[ "$out" == *"\"k\":\"\""* && "$out" == *"\"analysable\":false"* ]]'
+check "not analysable statistics" '[[ "$out" == *\"n\":null,\"r2\":null,\"gradientStdErr\":null,\"kLow\":\"\",\"kHigh\":\"\",\"headRatio1\":null,\"headRatio2\":null,\"warnings\":\[\]} ]]' || echo "got: $out"
 
 "$aquivo" analyse >/dev/null 2>&1
 check "no files is a usage error" '[ $? -eq 2 ]'

@@ -108,6 +108,7 @@ void WLdata::buildActions()
     mnuOpSet = make(QStringLiteral("オプション(&O)"), QString(), &WLdata::onOptions);
     mnuReadme = make(QStringLiteral("使用方法(&R)"), QString(), &WLdata::onUsage);
     mnuAbout = make(QStringLiteral("バージョン情報(&V)"), QString(), &WLdata::onAbout);
+    mnuDiagnostics = make(QStringLiteral("解析の詳細(&D)"), QString(), &WLdata::onDiagnostics);
 }
 
 void WLdata::buildMenus()
@@ -138,6 +139,10 @@ void WLdata::buildMenus()
     print->addAction(mnuMkXML);
     print->addSeparator();
     print->addAction(mnuOpSet);
+
+    QMenu *analysis = menuBar()->addMenu(QStringLiteral("解析(&A)"));
+    analysis->setObjectName(QStringLiteral("mnuAnalysis"));
+    analysis->addAction(mnuDiagnostics);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));

@@ -29,6 +29,7 @@ class QScrollBar;
 
 namespace aquivo {
 
+class FrmDiagnostics;
 class FrmHelp;
 class GraphBox;
 class PrinterSystem;
@@ -76,6 +77,9 @@ public:
     bool SaveTestAs();
     void setTestMethod(int method);
     void ApplyMethod();
+    // Sets the calculation points as if typed into their boxes, turning
+    // automatic calculation off (the diagnostics window's choice).
+    void ChooseCalcPoints(int first, int last);
 
     // Controls, for the tests and the other windows.
     QWidget *fieldWidget(EntryField field) const;
@@ -116,10 +120,13 @@ public:
     QAction *mnuOpSet = nullptr;
     QAction *mnuReadme = nullptr;
     QAction *mnuAbout = nullptr;
+    QAction *mnuDiagnostics = nullptr;
 
 Q_SIGNALS:
     // The window closed: the program ends with it.
     void closed();
+    // The graph was drawn after an analysis: the results are current.
+    void analysed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -134,6 +141,7 @@ private:
     void onOptions();
     void onUsage();
     void onAbout();
+    void onDiagnostics(); // wldatadiagnostics.cpp
 
     // Construction (wldata.cpp).
     void buildActions();
@@ -216,6 +224,7 @@ private:
     Prompter *m_prompter = nullptr;
     const PrinterSystem *m_printers = nullptr;
     QPointer<FrmHelp> m_usage;
+    QPointer<FrmDiagnostics> m_diagnostics;
     GraphScale m_scale;
     ReadingWindow m_rows;
     int m_filling = 0;

@@ -211,6 +211,7 @@ void WLdata::DrawGraph()
                                                    : QString());
     }
     m_record.ChangeFlag = flag;
+    Q_EMIT analysed();
 }
 
 void WLdata::analyseAndRedraw()

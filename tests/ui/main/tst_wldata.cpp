@@ -191,7 +191,7 @@ TEST_F(WLdataTest, MenusAndToolbarInTheirOrder)
     for (QAction *menu : w->menuBar()->actions())
         titles << menu->text();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("試験法(&M)"), QStringLiteral("印刷(&P)"),
-                                   QStringLiteral("ヘルプ(&H)")}));
+                                   QStringLiteral("解析(&A)"), QStringLiteral("ヘルプ(&H)")}));
     const QList<QAction *> menus = w->menuBar()->actions();
     EXPECT_EQ(texts(menus[0]->menu()->actions()),
               (QStringList{QStringLiteral("新規作成(&N)"), QStringLiteral("|"), QStringLiteral("開く(&O)"), QStringLiteral("|"),

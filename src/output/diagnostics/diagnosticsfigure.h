@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/diagnostics.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace aquivo {
+
+class DrawTarget;
+
+// A rectangle on the drawing surface, in millimetres.
+struct FigureBox
+{
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    double right() const { return left + width; }
+    double bottom() const { return top + height; }
+};
+
+// The axes of the s/s0–t plot drawn into a box: the time axis from 0 to
+// timeMax, the log axis over whole decades that hold every reading and the
+// recommended band. With s of reading 1 at 0 the plot shows s itself.
+class HeadPlotFrame
+{
+public:
+    // textScale enlarges the texts and marks (and the margins that hold
+    // them) where a millimetre is only a few pixels, as on a screen.
+    HeadPlotFrame(const FitDiagnostics &diagnostics, const FigureBox &box, double textScale = 1);
+
+    const FigureBox &box() const { return m_box; }   // the whole area given
+    const FigureBox &plot() const { return m_plot; } // inside the axes
+    double timeMax() const { return m_timeMax; }
+    double timeStep() const { return m_timeStep; }
+    int decadeLow() const { return m_decadeLow; }
+    int decadeHigh() const { return m_decadeHigh; }
+    bool normalised() const { return m_normalised; }
+    double textScale() const { return m_textScale; }
+
+    double xOfTime(double t) const;
+    double timeOfX(double x) const;
+    // y of log10 of the plotted value (s/s0, or s).
+    double yOfLog(double logValue) const;
+    // log10 of the plotted value of a point's log10 s.
+    double plottedLog(double logS) const;
+
+private:
+    FigureBox m_box;
+    FigureBox m_plot;
+    double m_timeMax = 1;
+    double m_timeStep = 1;
+    int m_decadeLow = -1;
+    int m_decadeHigh = 0;
+    double m_normaliser = 1; // s0, or 1 when s is plotted
+    bool m_normalised = false;
+    double m_textScale = 1;
+};
+
+// The large plot: readings, the fitted line over the range, the range's
+// readings marked and the recommended band shaded. selection, when both
+// ends are given, draws two dashed lines at those times (a drag).
+void DrawHeadPlot(DrawTarget &target, const FitDiagnostics &diagnostics, const HeadPlotFrame &frame,
+                  double selectionT1 = -1, double selectionT2 = -1);
+
+// The residuals of the range against t, on the time axis of frame, in box.
+void DrawResidualPlot(DrawTarget &target, const FitDiagnostics &diagnostics, const HeadPlotFrame &frame,
+                      const FigureBox &box);
+
+// The statistics as lines of Japanese text, for the window and the page.
+QStringList DiagnosticStatLines(const FitDiagnostics &diagnostics);
+
+// The whole figure on one A4 portrait page (210 × 297 mm from the target's
+// origin): title, file, both plots, statistics, warnings and the window
+// table (the rows that fit, the best by |r| and the chosen one first).
+void DrawDiagnosticsPage(DrawTarget &target, const FitDiagnostics &diagnostics, const QString &fileName);
+
+// The figure's plot area in the window: box sizes in millimetres.
+constexpr double FigureWidthMm = 180;
+constexpr double HeadPlotHeightMm = 110;
+constexpr double ResidualPlotHeightMm = 38;
+
+} // namespace aquivo

@@ -1,0 +1,50 @@
+#include "diagnosticsoutput.h"
+
+#include "painterdrawtarget.h"
+#include "sheetoutput.h"
+
+#include "core/diagnostics.h"
+#include "core/textfile.h"
+#include "output/diagnostics/diagnosticsfigure.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace aquivo {
+
+SheetDrawResult WriteDiagnosticsPage(const QString &path, const FitDiagnostics &diagnostics, const QString &fileName,
+                                     int dpi)
+{
+    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        return WritePdfPages(path, QStringLiteral("解析の詳細"), 1, [&](DrawTarget &target, int) {
+            DrawDiagnosticsPage(target, diagnostics, fileName);
+            return SheetDrawResult{};
+        });
+    }
+    const double pxPerMm = dpi / 25.4;
+    QImage image(int(210 * pxPerMm + 0.5), int(297 * pxPerMm + 0.5), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(int(pxPerMm * 1000 + 0.5));
+    image.setDotsPerMeterY(int(pxPerMm * 1000 + 0.5));
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        PainterDrawTarget target(painter, pxPerMm, PaperPenPixelMm);
+        DrawDiagnosticsPage(target, diagnostics, fileName);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, QStringLiteral("画像ファイルを作成できません: %1 (%2)").arg(path, file.errorString())};
+    if (!image.save(&file, "PNG")) {
+        file.cancelWriting();
+        return {false, QStringLiteral("画像ファイルを書き込めません: %1").arg(path)};
+    }
+    QString error;
+    if (!CommitSaveFile(file, &error))
+        return {false, QStringLiteral("画像ファイルを書き込めません: %1 (%2)").arg(path, error)};
+    return {};
+}
+
+} // namespace aquivo

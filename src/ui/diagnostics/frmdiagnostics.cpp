@@ -1,0 +1,111 @@
+#include "frmdiagnostics.h"
+
+#include "diagnosticsplot.h"
+#include "windowtablemodel.h"
+
+#include "core/diagnostics.h"
+#include "output/diagnostics/diagnosticsfigure.h"
+#include "ui/main/wldata.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace aquivo {
+
+FrmDiagnostics::FrmDiagnostics(WLdata *main)
+    : QWidget(main, Qt::Window)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("FrmDiagnostics"));
+    setWindowTitle(QStringLiteral("解析の詳細"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_plot = new DiagnosticsPlot;
+    m_stats = new QLabel;
+    m_stats->setObjectName(QStringLiteral("lblStats"));
+    m_stats->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_warnings = new QLabel;
+    m_warnings->setObjectName(QStringLiteral("lblWarnings"));
+    m_warnings->setWordWrap(true);
+    m_warnings->setTextFormat(Qt::RichText);
+
+    m_model = new WindowTableModel(this);
+    m_table = new QTableView;
+    m_table->setObjectName(QStringLiteral("tblWindows"));
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->verticalHeader()->setVisible(false);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
+    m_choose = new QPushButton(QStringLiteral("この範囲で計算(&C)"));
+    m_choose->setObjectName(QStringLiteral("CmdChoose"));
+    m_choose->setEnabled(false);
+
+    auto *tableTitle = new QLabel(QStringLiteral("回帰点数ずつの範囲（探索：自動計算が調べた範囲、採用：計算範囲）"));
+    tableTitle->setWordWrap(true);
+    auto *side = new QVBoxLayout;
+    side->addWidget(m_stats);
+    side->addWidget(m_warnings);
+    side->addWidget(tableTitle);
+    side->addWidget(m_table, 1);
+    side->addWidget(m_choose);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_plot, 3);
+    layout->addLayout(side, 2);
+
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { m_choose->setEnabled(m_table->selectionModel()->hasSelection()); });
+    connect(m_table, &QTableView::doubleClicked, this, &FrmDiagnostics::chooseSelectedRow);
+    connect(m_choose, &QPushButton::clicked, this, &FrmDiagnostics::chooseSelectedRow);
+    connect(m_plot, &DiagnosticsPlot::rangeDragged, this, &FrmDiagnostics::choose);
+    connect(main, &WLdata::analysed, this, &FrmDiagnostics::refresh);
+    connect(main, &WLdata::closed, this, &QWidget::close);
+
+    resize(1100, 640);
+    refresh();
+}
+
+void FrmDiagnostics::refresh()
+{
+    const FitDiagnostics d = DiagnoseFit(m_main->record());
+    m_plot->setDiagnostics(d);
+    m_stats->setText(DiagnosticStatLines(d).join(QLatin1Char('\n')));
+    QStringList warnings;
+    for (const FitWarning &w : d.warnings)
+        warnings << QStringLiteral("<span style=\"color:#b00000\">！ %1</span>").arg(w.text.toHtmlEscaped());
+    m_warnings->setText(warnings.isEmpty() && d.hasRange() ? QStringLiteral("注意事項はありません。")
+                                                           : warnings.join(QStringLiteral("<br>")));
+    m_model->setRows(d.windows);
+    const int chosen = m_model->chosenRow();
+    if (chosen >= 0) {
+        m_table->selectRow(chosen);
+        m_table->scrollTo(m_model->index(chosen, 0));
+    }
+}
+
+void FrmDiagnostics::chooseSelectedRow()
+{
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const WindowRow &row = m_model->row(rows.constFirst().row());
+    choose(row.first, row.last);
+}
+
+void FrmDiagnostics::choose(int first, int last)
+{
+    m_main->ChooseCalcPoints(first, last);
+    // Typing points the window already holds runs no analysis there; the
+    // table still shows the manual mode.
+    refresh();
+}
+
+} // namespace aquivo

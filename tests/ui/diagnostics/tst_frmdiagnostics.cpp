@@ -1,0 +1,184 @@
+#include "ui/diagnostics/diagnosticsplot.h"
+#include "ui/diagnostics/frmdiagnostics.h"
+#include "ui/diagnostics/windowtablemodel.h"
+#include "ui/main/wldata.h"
+
+#include "fakeprompter.h"
+
+#include "core/testrecord.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace aquivo;
+using aquivo::test::FakePrompter;
+
+namespace {
+
+class FrmDiagnosticsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        main = std::make_unique<WLdata>(dir.path() + QLatin1Char('/'), &prompter);
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        main->openTestFile(QStringLiteral(AQUIVO_TEST_DATA "/worked.JFE"));
+        QApplication::processEvents();
+    }
+
+    // Through the menu bar, as the user opens it.
+    FrmDiagnostics *openFromMenu()
+    {
+        QMenu *menu = main->menuBar()->findChild<QMenu *>(QStringLiteral("mnuAnalysis"));
+        EXPECT_NE(menu, nullptr);
+        if (!menu)
+            return nullptr;
+        EXPECT_EQ(menu->title(), QStringLiteral("解析(&A)"));
+        QAction *item = nullptr;
+        for (QAction *a : menu->actions()) {
+            if (a->text() == QStringLiteral("解析の詳細(&D)"))
+                item = a;
+        }
+        EXPECT_NE(item, nullptr);
+        if (!item)
+            return nullptr;
+        item->trigger();
+        QApplication::processEvents();
+        return main->findChild<FrmDiagnostics *>();
+    }
+
+    QTemporaryDir dir;
+    FakePrompter prompter;
+    std::unique_ptr<WLdata> main;
+};
+
+TEST_F(FrmDiagnosticsTest, OpensFromTheMenuOnce)
+{
+    FrmDiagnostics *window = openFromMenu();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("解析の詳細"));
+    EXPECT_TRUE(window->statsLabel()->text().contains(QStringLiteral("2.93E-6")));
+    EXPECT_TRUE(window->statsLabel()->text().contains(QStringLiteral("2.90E-6～2.96E-6")));
+    EXPECT_EQ(window->windowTable()->model()->rowCount(), 6);
+    // The fitted range is the selected row.
+    const QModelIndexList selected = window->windowTable()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.constFirst().row(), 3);
+    // A second choice of the menu raises the same window.
+    EXPECT_EQ(openFromMenu(), window);
+    EXPECT_EQ(main->findChildren<FrmDiagnostics *>().size(), 1);
+}
+
+TEST_F(FrmDiagnosticsTest, ChoosingARowTypesTheCalculationPoints)
+{
+    FrmDiagnostics *window = openFromMenu();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(main->record().ChangeFlag, 0);
+    window->windowTable()->selectRow(1); // readings 2-5
+    ASSERT_TRUE(window->chooseButton()->isEnabled());
+    QTest::mouseClick(window->chooseButton(), Qt::LeftButton);
+    QApplication::processEvents();
+
+    const TestRecord &r = main->record();
+    EXPECT_EQ(r.AutoCalc, 0);
+    EXPECT_EQ(r.CalcPoint[0], 2);
+    EXPECT_EQ(r.CalcPoint[1], 5);
+    EXPECT_EQ(r.ChangeFlag, 1);
+    EXPECT_FALSE(main->autoCalcBox()->isChecked());
+    EXPECT_EQ(main->fieldWidget(EntryField::Kten0)->property("text").toString(), QStringLiteral("2"));
+    EXPECT_EQ(main->fieldWidget(EntryField::Kten1)->property("text").toString(), QStringLiteral("5"));
+    // The points are open for typing, as after unchecking 自動計算.
+    EXPECT_FALSE(static_cast<QLineEdit *>(main->fieldWidget(EntryField::Kten0))->isReadOnly());
+    EXPECT_EQ(main->kBox()->text(), QStringLiteral("3.16E-6"));
+
+    // The window follows: manual mode scans nothing, and row 2-5 is chosen.
+    auto *model = static_cast<WindowTableModel *>(window->windowTable()->model());
+    EXPECT_EQ(model->chosenRow(), 1);
+    for (int i = 0; i < model->rowCount(); ++i)
+        EXPECT_FALSE(model->row(i).scanned) << i;
+    EXPECT_TRUE(window->statsLabel()->text().contains(QStringLiteral("3.16E-6")));
+}
+
+TEST_F(FrmDiagnosticsTest, ChoosingFromTheImpossibleState)
+{
+    main->impossibleBox()->setChecked(true);
+    QApplication::processEvents();
+    FrmDiagnostics *window = openFromMenu();
+    ASSERT_NE(window, nullptr);
+    window->windowTable()->selectRow(4); // readings 5-8
+    QTest::mouseClick(window->chooseButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(main->impossibleBox()->isChecked());
+    EXPECT_FALSE(main->autoCalcBox()->isChecked());
+    EXPECT_EQ(main->record().CalcPoint[0], 5);
+    EXPECT_EQ(main->record().CalcPoint[1], 8);
+    EXPECT_EQ(main->kBox()->text(), QStringLiteral("2.85E-6"));
+}
+
+TEST_F(FrmDiagnosticsTest, DragChoosesTheReadingsBetweenItsEnds)
+{
+    FrmDiagnostics *window = openFromMenu();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    DiagnosticsPlot *plot = window->plot();
+    // From 170 s to 430 s: readings 5 (180 s) to 8 (420 s).
+    const QPoint from = plot->pointOfTime(170);
+    const QPoint to = plot->pointOfTime(430);
+    ASSERT_LT(from.x(), to.x());
+    QTest::mousePress(plot, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(plot, (from + to) / 2);
+    QTest::mouseRelease(plot, Qt::LeftButton, Qt::NoModifier, to);
+    QApplication::processEvents();
+    EXPECT_EQ(main->record().AutoCalc, 0);
+    EXPECT_EQ(main->record().CalcPoint[0], 5);
+    EXPECT_EQ(main->record().CalcPoint[1], 8);
+    EXPECT_EQ(main->kBox()->text(), QStringLiteral("2.85E-6"));
+
+    // A click without a drag chooses nothing.
+    QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, plot->pointOfTime(60));
+    QApplication::processEvents();
+    EXPECT_EQ(main->record().CalcPoint[0], 5);
+    EXPECT_EQ(main->record().CalcPoint[1], 8);
+}
+
+TEST_F(FrmDiagnosticsTest, FollowsEditsAndClosesWithTheMainWindow)
+{
+    FrmDiagnostics *window = openFromMenu();
+    ASSERT_NE(window, nullptr);
+    // Five regression points typed in the main window: five-point windows.
+    auto *kaiki = static_cast<QLineEdit *>(main->fieldWidget(EntryField::Kaiki));
+    kaiki->setText(QStringLiteral("5"));
+    QApplication::processEvents();
+    EXPECT_EQ(window->windowTable()->model()->rowCount(), 5);
+
+    // The edit is unsaved: a refused exit keeps both windows, an accepted
+    // one closes this window with the main one.
+    QPointer<FrmDiagnostics> guard(window);
+    main->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(guard.isNull());
+    EXPECT_TRUE(guard->isVisible());
+    prompter.answers.push_back(Prompter::Answer::Yes);
+    main->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+}
+
+} // namespace
