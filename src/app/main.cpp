@@ -30,6 +30,7 @@ const Command kCommands[] = {
     {"xml", false, cli::runXml},
     {"sheet", true, cli::runSheet},
     {"list", false, cli::runList, cli::listDraws},
+    {"deliver", true, cli::runDeliver},
 };
 
 const char *const kUsage =
@@ -39,6 +40,8 @@ const char *const kUsage =
     "       aquivo sheet [--data-dir DIR] [--style jgs2003] FILE.JFE -o OUT.pdf\n"
     "       aquivo list [--data-dir DIR] [--title TEXT] [--k-notation times|e]\n"
     "                   [GROUP [--strata FILE]]... -o OUT.txt|OUT.pdf\n"
+    "       aquivo deliver [--data-dir DIR] [--style basic|jgs1995|jgs2003] [--first N]\n"
+    "                      [--overwrite] [--strict] FILE.JFE... -o FOLDER\n"
     "       aquivo --help | --version\n"
     "\n"
     "設定ファイルのフォルダーは --data-dir または環境変数 AQUIVO_DATA_DIR で指定できます。\n";
