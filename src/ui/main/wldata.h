@@ -105,6 +105,7 @@ public:
     QAction *mnuOpen = nullptr;
     QAction *mnuSaveAs = nullptr;
     QAction *mnuSave = nullptr;
+    QAction *mnuNouhin = nullptr; // electronic delivery of many tests
     QAction *mnuEnd = nullptr;
     QAction *mnuJFT = nullptr;
     QAction *mnuValiable = nullptr;
@@ -131,6 +132,7 @@ private:
     void onResultList();
     void onPrinter();
     void onExchangeXml();
+    void onDelivery();
     void onOptions();
     void onUsage();
     void onAbout();
