@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+#include <array>
+
 namespace aquivo {
 
 bool IsHalfWidthKatakana(char32_t c)
@@ -105,10 +107,15 @@ QList<DeliveryFinding> CheckDeliveryTexts(const TestRecord &r, const ExchangeSet
 
 QString DeliveryFindingText(const DeliveryFinding &f)
 {
+    // Not QString::fromUcs4, which drops a U+FEFF.
+    const char32_t c = f.character;
+    const QString character = QChar::requiresSurrogates(c)
+        ? QString(std::array<QChar, 2>{QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))}.data(), 2)
+        : QString(QChar(char16_t(c)));
     static const char16_t *const kKinds[] = {u"半角カタカナ", u"未定義の1バイト文字", u"外字", u"機種依存文字", u"Shift_JISにない文字"};
     const QString code = QStringLiteral("U+%1").arg(quint32(f.character), 4, 16, QLatin1Char('0')).toUpper();
     return QStringLiteral("%1: %2 (%3 %4)")
-        .arg(f.field, QString::fromUcs4(&f.character, 1), code, QString::fromUtf16(kKinds[int(f.kind)]));
+        .arg(f.field, character, code, QString::fromUtf16(kKinds[int(f.kind)]));
 }
 
 QString DeliveryName(int number)
