@@ -228,8 +228,15 @@ int FrmDenshiNouhin::chosenStyle() const
     return StyleJgs2003;
 }
 
+void FrmDenshiNouhin::reject()
+{
+    if (!m_running)
+        QDialog::reject();
+}
+
 void FrmDenshiNouhin::setRunning(bool running)
 {
+    m_running = running;
     for (QWidget *w : {static_cast<QWidget *>(LstFiles), static_cast<QWidget *>(CmdAdd),
                        static_cast<QWidget *>(TxbBangou), static_cast<QWidget *>(TxbFolder),
                        static_cast<QWidget *>(CmdFolder), static_cast<QWidget *>(ChkStrict),

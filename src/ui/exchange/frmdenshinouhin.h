@@ -50,6 +50,10 @@ public:
     QPushButton *startButton() const { return CmdStart; }
     QPushButton *closeButton() const { return CmdClose; }
 
+public Q_SLOTS:
+    // Not while writing: the report would be lost.
+    void reject() override;
+
 private:
     void build();
     void CmdAdd_Click();
@@ -65,6 +69,7 @@ private:
     QString m_dataFolder;
     Prompter &m_prompter;
     QString m_lastFolder; // where the file dialog opens next
+    bool m_running = false;
 
     QListWidget *LstFiles = nullptr;
     QPushButton *CmdAdd = nullptr;

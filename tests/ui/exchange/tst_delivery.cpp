@@ -141,12 +141,14 @@ TEST_F(DeliveryDialogTest, WritesThePairsWithProgressAndReport)
         if (value == 0)
             return;
         steps << value;
+        w->reject(); // the window frame's close button: refused while writing
         lockedWhileWriting = lockedWhileWriting && !w->startButton()->isEnabled() && !w->closeButton()->isEnabled()
             && !w->fileList()->isEnabled();
     });
     QTest::mouseClick(w->startButton(), Qt::LeftButton);
     EXPECT_EQ(steps, (QList<int>{1, 2, 3}));
     EXPECT_TRUE(lockedWhileWriting);
+    EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->progressBar()->maximum(), 3);
     EXPECT_TRUE(w->startButton()->isEnabled());
     EXPECT_TRUE(w->closeButton()->isEnabled());
