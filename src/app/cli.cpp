@@ -1,9 +1,8 @@
 #include "cli.h"
 
-#include "core/analysis.h"
 #include "core/datafolder.h"
 #include "core/settings.h"
-#include "core/testfile.h"
+#include "core/testload.h"
 #include "core/testrecord.h"
 
 #include <QCoreApplication>
@@ -77,17 +76,11 @@ Arguments parseArguments(const QStringList &args, const QList<QStringList> &valu
 
 bool loadTest(const QString &path, const AppSettings &settings, TestRecord &record, QString *version)
 {
-    record.TestMethod = settings.TestMethod;
-    ResetToNewTest(record, settings.MaxData);
-    const TestFileResult read = ReadTestFile(record, path);
-    if (!read.ok || read.version.isEmpty()) {
-        const QString reason = read.ok ? QStringLiteral("湧水圧試験ファイルではありません。") : read.error;
-        printErr(QStringLiteral("%1: %2").arg(path, reason));
+    const QString error = LoadTestForOutput(path, settings, record, version);
+    if (!error.isEmpty()) {
+        printErr(QStringLiteral("%1: %2").arg(path, error));
         return false;
     }
-    if (version)
-        *version = read.version;
-    ComputeDifferences(record);
     return true;
 }
 

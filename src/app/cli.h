@@ -50,11 +50,16 @@ void printErr(const QString &line);
 // command's usage line to stderr; returns ExitUsage.
 int usageError(const QString &command, const QString &reason, const QString &usage);
 
+// The sheet style an option names (basic, jgs1995, jgs2003); -1 for an
+// unknown name.
+int styleFromName(const QString &name);
+
 int runAnalyse(QStringList args);
 int runXml(QStringList args);
 int runSheet(QStringList args);
 int runList(QStringList args);
 int runDiagnose(QStringList args);
+int runDeliver(QStringList args);
 // Whether the list's arguments ask for pages (a PDF), which need fonts.
 bool listDraws(const QStringList &args);
 

@@ -1,11 +1,7 @@
 #include "cli.h"
 
-#include "core/analysis.h"
 #include "core/settings.h"
 #include "core/testrecord.h"
-#include "output/sheet/sheetgraphscale.h"
-#include "output/sheet/sheetlayout.h"
-#include "output/sheet/sheetpage.h"
 #include "render/sheetoutput.h"
 
 #include <QFileInfo>
@@ -16,7 +12,13 @@ namespace {
 
 const char16_t kSheetUsage[] = u"使い方: aquivo sheet [--data-dir DIR] [--style basic|jgs1995|jgs2003] FILE.JFE -o OUT.pdf";
 
-// The style names the option takes; -1 for an unknown one.
+int usageError(const QString &reason)
+{
+    return cli::usageError(QStringLiteral("sheet"), reason, QString::fromUtf16(kSheetUsage));
+}
+
+} // namespace
+
 int styleFromName(const QString &name)
 {
     const QString n = name.toLower();
@@ -28,13 +30,6 @@ int styleFromName(const QString &name)
         return StyleBasic;
     return -1;
 }
-
-int usageError(const QString &reason)
-{
-    return cli::usageError(QStringLiteral("sheet"), reason, QString::fromUtf16(kSheetUsage));
-}
-
-} // namespace
 
 int runSheet(QStringList args)
 {
@@ -68,18 +63,15 @@ int runSheet(QStringList args)
     TestRecord record;
     if (!loadTest(input, settings, record))
         return ExitFileError;
-    FitStraightLine(record);
-
-    const SheetLayout layout = LayoutSheet(record, style);
-    SheetGraphScale scale;
-    const SheetDrawResult written = WriteSheetPdf(output, record, settings, layout, scale);
+    int pages = 0;
+    const SheetDrawResult written = WriteTestSheetPdf(output, record, settings, style, &pages);
     if (!written.ok) {
         printErr(QStringLiteral("%1: %2").arg(output, written.reason));
         return ExitFileError;
     }
     printOut(QStringLiteral("データシートを作成しました: %1 (%2ページ)")
                  .arg(QFileInfo(output).absoluteFilePath())
-                 .arg(layout.pageCount));
+                 .arg(pages));
     return ExitOk;
 }
 

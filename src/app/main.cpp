@@ -32,6 +32,7 @@ const Command kCommands[] = {
     {"sheet", true, cli::runSheet},
     {"list", false, cli::runList, cli::listDraws},
     {"diagnose", true, cli::runDiagnose},
+    {"deliver", true, cli::runDeliver},
 };
 
 const char *const kUsage =
@@ -42,6 +43,8 @@ const char *const kUsage =
     "       aquivo list [--data-dir DIR] [--title TEXT] [--k-notation times|e]\n"
     "                   [GROUP [--strata FILE]]... -o OUT.txt|OUT.pdf\n"
     "       aquivo diagnose [--data-dir DIR] FILE.JFE -o OUT.pdf|OUT.png\n"
+    "       aquivo deliver [--data-dir DIR] [--style basic|jgs1995|jgs2003] [--first N]\n"
+    "                      [--overwrite] [--strict] FILE.JFE... -o FOLDER\n"
     "       aquivo --help | --version\n"
     "\n"
     "  --style basic|jgs1995|jgs2003\n"

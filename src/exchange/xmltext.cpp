@@ -22,6 +22,11 @@ QString indent(int depth)
 
 } // namespace
 
+bool XmlWritesAsReference(char32_t c)
+{
+    return allowedInXml(c) && !IsShiftJisStandard(c);
+}
+
 QString XmlValue(QStringView text)
 {
     QString out;
@@ -42,7 +47,7 @@ QString XmlValue(QStringView text)
             out += QLatin1String("&lt;");
         } else if (c == u'>' && out.endsWith(QLatin1String("]]"))) {
             out += QLatin1String("&gt;");
-        } else if (!IsShiftJisStandard(c)) {
+        } else if (XmlWritesAsReference(c)) {
             out += QLatin1String("&#x") + QString::number(quint32(c), 16).toUpper() + QLatin1Char(';');
         } else {
             out += QChar(char16_t(c)); // every encodable character is in the BMP

@@ -16,6 +16,11 @@ namespace aquivo {
 // strict parser reads the document and nothing typed is lost.
 QString XmlValue(QStringView text);
 
+// True for a character XmlValue writes as a numeric character reference:
+// one XML allows but plain Shift_JIS lacks. The delivery character check
+// takes the same set, so the two never disagree.
+bool XmlWritesAsReference(char32_t c);
+
 // Collects the document's lines: two blanks of indentation per level,
 // values on one line between their tags.
 class XmlLines

@@ -3,6 +3,7 @@
 #include "painterdrawtarget.h"
 #include "printers.h"
 
+#include "core/analysis.h"
 #include "core/settings.h"
 #include "core/textfile.h"
 
@@ -202,6 +203,17 @@ SheetDrawResult WriteSheetPdf(const QString &path, const TestRecord &record, con
     return WritePdfPages(path, kDocumentName, layout.pageCount, [&](DrawTarget &target, int p) {
         return DrawSheetPage(target, record, settings, layout, PrintPageState(layout, settings, paper, p), scale);
     });
+}
+
+SheetDrawResult WriteTestSheetPdf(const QString &path, TestRecord &record, const AppSettings &settings, int style,
+                                  int *pages)
+{
+    FitStraightLine(record);
+    const SheetLayout layout = LayoutSheet(record, style);
+    if (pages)
+        *pages = layout.pageCount;
+    SheetGraphScale scale;
+    return WriteSheetPdf(path, record, settings, layout, scale);
 }
 
 } // namespace aquivo

@@ -15,6 +15,7 @@
 #include "output/sheet/sheetlayout.h"
 #include "render/sheetoutput.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 
@@ -166,6 +167,59 @@ TEST(FullDisk, SubcommandsExitOneWithPathAndReason)
         EXPECT_TRUE(err.contains(QStringLiteral("ディスクの空き容量が足りない"))) << err.toStdString();
         EXPECT_EQ(disk.bytesOf(run.output), old);
         EXPECT_EQ(disk.entries(), QStringList{run.output});
+    }
+}
+
+QProcess *runDeliver(QProcess &aquivo, const QString &dataFolder, const QString &folder)
+{
+    aquivo.start(QStringLiteral(AQUIVO_EXE),
+                 {QStringLiteral("deliver"), QStringLiteral("--data-dir"), dataFolder,
+                  kData + QStringLiteral("/exchange/worked_jft.jfe"), QStringLiteral("-o"), folder});
+    EXPECT_TRUE(aquivo.waitForFinished(60000));
+    return &aquivo;
+}
+
+// A delivery into a full disk leaves no file behind, and a pair whose
+// document does not fit takes back the sheet it wrote just before.
+TEST(FullDisk, DeliveryLeavesNoHalfPair)
+{
+    QTemporaryDir dataFolder;
+    QTemporaryDir roomy;
+    {
+        QProcess aquivo;
+        runDeliver(aquivo, dataFolder.path(), roomy.path());
+        ASSERT_EQ(aquivo.exitCode(), 0) << aquivo.readAllStandardError().toStdString();
+    }
+    const auto pages = [&](const char *name) {
+        return (QFileInfo(roomy.filePath(QString::fromLatin1(name))).size() + 4095) / 4096;
+    };
+    const qint64 pdfPages = pages("TS000001.PDF");
+    const qint64 xmlPages = pages("TS000001.XML");
+    ASSERT_GT(pdfPages, 0);
+
+    struct Case
+    {
+        const char *label;
+        qint64 kib;
+        QString failed; // the file named in the report
+    } cases[] = {
+        {"no room", 64, QStringLiteral("TS000001.PDF")},
+        {"room for the sheet only", (pdfPages + xmlPages - 1) * 4, QStringLiteral("TS000001.XML")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        FullDisk disk(int(c.kib));
+        if (!disk.ready())
+            GTEST_SKIP() << disk.skipReason().toStdString();
+        if (c.failed.endsWith(QLatin1String("PDF")))
+            ASSERT_TRUE(disk.fill());
+        QProcess aquivo;
+        runDeliver(aquivo, dataFolder.path(), disk.path());
+        const QString err = QString::fromUtf8(aquivo.readAllStandardError());
+        EXPECT_EQ(aquivo.exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(disk.filePath(c.failed))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("ディスクの空き容量が足りない"))) << err.toStdString();
+        EXPECT_EQ(disk.entries(), QStringList()) << "a file of the pair was left";
     }
 }
 

@@ -43,4 +43,9 @@ QString FakePrompter::saveFile(QWidget *, const FileRequest &request)
     return takeFront(savePaths, QString());
 }
 
+QString FakePrompter::chooseFolder(QWidget *, const QString &, const QString &)
+{
+    return takeFront(folderPaths, QString());
+}
+
 } // namespace aquivo::test

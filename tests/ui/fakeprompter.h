@@ -24,6 +24,7 @@ public:
     std::deque<Answer> okCancelAnswers; // for askOkCancel(); Cancel when empty
     std::deque<QString> openPaths;    // for openFile(); cancel when empty
     std::deque<QString> savePaths;    // for saveFile(); cancel when empty
+    std::deque<QString> folderPaths;  // for chooseFolder(); cancel when empty
     QList<Said> said;
     QList<FileRequest> fileRequests;
 
@@ -32,6 +33,7 @@ public:
     Answer askOkCancel(QWidget *, const QString &title, const QString &text, Icon icon) override;
     QString openFile(QWidget *, const FileRequest &request) override;
     QString saveFile(QWidget *, const FileRequest &request) override;
+    QString chooseFolder(QWidget *, const QString &title, const QString &start) override;
 };
 
 } // namespace aquivo::test

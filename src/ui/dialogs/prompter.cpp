@@ -34,6 +34,17 @@ QString runFileDialog(QWidget *parent, const Prompter::FileRequest &r, QFileDial
 
 } // namespace
 
+QStringList Prompter::openFiles(QWidget *parent, const FileRequest &request)
+{
+    const QString path = openFile(parent, request);
+    return path.isEmpty() ? QStringList() : QStringList{path};
+}
+
+QString Prompter::chooseFolder(QWidget *, const QString &, const QString &)
+{
+    return QString();
+}
+
 void Prompter::fileError(QWidget *parent, const QString &path, const QString &reason, Icon icon)
 {
     message(parent, reason, reason + QLatin1Char('\n') + QDir::toNativeSeparators(path), icon);
@@ -78,6 +89,24 @@ QString DialogPrompter::openFile(QWidget *parent, const FileRequest &request)
 QString DialogPrompter::saveFile(QWidget *parent, const FileRequest &request)
 {
     return runFileDialog(parent, request, QFileDialog::AcceptSave);
+}
+
+QStringList DialogPrompter::openFiles(QWidget *parent, const FileRequest &r)
+{
+    QFileDialog dialog(parent, r.title, r.directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(r.filters);
+    if (r.filterIndex >= 0 && r.filterIndex < r.filters.size())
+        dialog.selectNameFilter(r.filters.at(r.filterIndex));
+    if (dialog.exec() != QDialog::Accepted)
+        return QStringList();
+    return dialog.selectedFiles();
+}
+
+QString DialogPrompter::chooseFolder(QWidget *parent, const QString &title, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(parent, title, start);
 }
 
 } // namespace aquivo

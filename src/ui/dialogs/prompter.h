@@ -35,6 +35,10 @@ public:
     // An empty path means the user cancelled.
     virtual QString openFile(QWidget *parent, const FileRequest &request) = 0;
     virtual QString saveFile(QWidget *parent, const FileRequest &request) = 0;
+    // Several files at once; empty when cancelled. One file unless overridden.
+    virtual QStringList openFiles(QWidget *parent, const FileRequest &request);
+    // An existing folder; empty when cancelled (always, unless overridden).
+    virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &start);
 
     // A file that could not be read or written: the reason as the title,
     // and, since a title bar cuts a long one off, the whole reason again in
@@ -54,6 +58,8 @@ public:
     Answer askOkCancel(QWidget *parent, const QString &title, const QString &text, Icon icon) override;
     QString openFile(QWidget *parent, const FileRequest &request) override;
     QString saveFile(QWidget *parent, const FileRequest &request) override;
+    QStringList openFiles(QWidget *parent, const FileRequest &request) override;
+    QString chooseFolder(QWidget *parent, const QString &title, const QString &start) override;
 };
 
 } // namespace aquivo

@@ -1,5 +1,7 @@
 #include "frmborexchange.h"
 
+#include "deliverywarning.h"
+
 #include "core/testrecord.h"
 #include "exchange/exchangexml.h"
 #include "ui/dialogs/prompter.h"
@@ -250,6 +252,8 @@ void FrmBorExchange::CmdClear_Click()
 void FrmBorExchange::CmdBEDfile_Click()
 {
     takeValues();
+    if (!ConfirmDeliveryCharacters(this, m_prompter, kCaption, CheckDeliveryTexts(m_record, m_settings, NoSheet)))
+        return;
     Prompter::FileRequest request;
     request.title = QStringLiteral("名前を付けて保存");
     request.fileName = QStringLiteral("TSnnnmmm.XML");

@@ -88,6 +88,7 @@ void WLdata::buildActions()
     mnuSaveAs->setIcon(MakeToolIcon(ToolIcon::SaveAs));
     mnuSave = make(QStringLiteral("上書保存(&S)"), QStringLiteral("[ファイル]-[上書保存]"), [this] { SaveTest(); });
     mnuSave->setIcon(MakeToolIcon(ToolIcon::Save));
+    mnuNouhin = make(QStringLiteral("電子納品データの一括作成(&E)..."), QString(), &WLdata::onDelivery);
     mnuEnd = make(QStringLiteral("終了(&Q)"), QString(), &QWidget::close);
 
     mnuJFT = make(QStringLiteral("湧水圧試験(&J)"), QString(), [this] { setTestMethod(MethodJft); });
@@ -121,6 +122,8 @@ void WLdata::buildMenus()
     file->addSeparator();
     file->addAction(mnuSaveAs);
     file->addAction(mnuSave);
+    file->addSeparator();
+    file->addAction(mnuNouhin);
     file->addSeparator();
     file->addAction(mnuEnd);
 

@@ -109,6 +109,7 @@ public:
     QAction *mnuOpen = nullptr;
     QAction *mnuSaveAs = nullptr;
     QAction *mnuSave = nullptr;
+    QAction *mnuNouhin = nullptr; // electronic delivery of many tests
     QAction *mnuEnd = nullptr;
     QAction *mnuJFT = nullptr;
     QAction *mnuValiable = nullptr;
@@ -138,6 +139,7 @@ private:
     void onResultList();
     void onPrinter();
     void onExchangeXml();
+    void onDelivery();
     void onOptions();
     void onUsage();
     void onAbout();

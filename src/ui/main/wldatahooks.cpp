@@ -8,6 +8,7 @@
 #include "ui/dialogs/frmpdialog.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/exchange/frmborexchange.h"
+#include "ui/exchange/frmdenshinouhin.h"
 #include "ui/list/ichiranhyo.h"
 #include "ui/sheet/datasheet.h"
 
@@ -42,6 +43,15 @@ void WLdata::onExchangeXml()
 {
     commitFocusedField();
     FrmBorExchange window(m_record, m_dataFolder, *m_prompter, this);
+    window.exec();
+}
+
+void WLdata::onDelivery()
+{
+    // The tests are read from their files; the one in this window stays as
+    // it is, unsaved edits included.
+    commitFocusedField();
+    FrmDenshiNouhin window(m_settings, m_dataFolder, *m_prompter, this);
     window.exec();
 }
 

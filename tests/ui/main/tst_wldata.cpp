@@ -196,7 +196,7 @@ TEST_F(WLdataTest, MenusAndToolbarInTheirOrder)
     EXPECT_EQ(texts(menus[0]->menu()->actions()),
               (QStringList{QStringLiteral("新規作成(&N)"), QStringLiteral("|"), QStringLiteral("開く(&O)"), QStringLiteral("|"),
                            QStringLiteral("名前を付けて保存(&A)"), QStringLiteral("上書保存(&S)"), QStringLiteral("|"),
-                           QStringLiteral("終了(&Q)")}));
+                           QStringLiteral("電子納品データの一括作成(&E)..."), QStringLiteral("|"), QStringLiteral("終了(&Q)")}));
     EXPECT_EQ(texts(menus[2]->menu()->actions()),
               (QStringList{QStringLiteral("データシート(&D)"), QStringLiteral("一覧表(&T)"), QStringLiteral("|"),
                            QStringLiteral("プリンタ設定(&F)"), QStringLiteral("|"), QStringLiteral("データ交換（XML）ファイル(&X)"),
