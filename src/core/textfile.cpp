@@ -22,16 +22,6 @@ QString withDetail(const QString &reason, const QString &detail)
     return reason + QStringLiteral("（") + detail + QStringLiteral("）");
 }
 
-// The reason for a write that failed; errno is read before anything else
-// can change it.
-QString writeFailure(const QFileDevice &file)
-{
-    const int code = errno;
-    if (code == ENOSPC || code == EDQUOT)
-        return withDetail(QStringLiteral("ディスクの空き容量が足りないため書き込めません。"), file.errorString());
-    return withDetail(QStringLiteral("ファイルに書き込めません。"), file.errorString());
-}
-
 } // namespace
 
 TextReadResult ReadCp932File(const QString &path, qint64 maxBytes)
@@ -101,38 +91,113 @@ TextWriteResult WriteCp932File(const QString &path, const QString &text)
         result.error = QStringLiteral("同じ名前のフォルダーがあるため書き込めません。");
         return result;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (file.error() == QFileDevice::PermissionsError)
-            result.error = withDetail(QStringLiteral("書き込みが許可されていません。"), file.errorString());
-        else
-            result.error = withDetail(QStringLiteral("ファイルを作成できません。"), file.errorString());
+    SaveFile file(path);
+    if (!file.open(&result.error))
         return result;
-    }
-    if (file.write(encoded.bytes) != encoded.bytes.size()) {
-        result.error = writeFailure(file);
-        file.cancelWriting();
-        return result;
-    }
-    result.ok = CommitSaveFile(file, &result.error);
+    file.write(encoded.bytes);
+    result.ok = file.commit(&result.error);
     return result;
 }
 
-bool CommitSaveFile(QSaveFile &file, QString *error)
+SaveFile::SaveFile(const QString &path)
+    : m_file(path)
 {
-    errno = 0;
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        *error = writeFailure(file);
-        file.cancelWriting();
+}
+
+SaveFile::~SaveFile()
+{
+    // Never committed: the temporary file goes.
+    if (m_file.isOpen())
+        m_file.cancelWriting();
+}
+
+bool SaveFile::open(QString *error)
+{
+    if (!m_file.open(QIODevice::WriteOnly)) {
+        if (m_file.error() == QFileDevice::PermissionsError)
+            *error = withDetail(QStringLiteral("書き込みが許可されていません。"), m_file.errorString());
+        else
+            *error = withDetail(QStringLiteral("ファイルを作成できません。"), m_file.errorString());
         return false;
     }
+    m_asked = m_written = 0;
+    m_errno = 0;
+    m_failure.clear();
+    return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+qint64 SaveFile::writeData(const char *data, qint64 len)
+{
+    m_asked += len;
+    if (!m_failure.isEmpty() || m_errno != 0)
+        return -1;
+    // A short count is not an error to QFileDevice: write the rest again,
+    // so a full disk shows itself as a failed write with its errno.
+    qint64 done = 0;
+    while (done < len) {
+        errno = 0;
+        const qint64 n = m_file.write(data + done, len - done);
+        if (n <= 0) {
+            m_errno = errno != 0 ? errno : EIO;
+            m_failure = m_file.errorString();
+            m_written += done;
+            return -1;
+        }
+        done += n;
+    }
+    m_written += done;
+    return len;
+}
+
+void SaveFile::cancel()
+{
+    m_file.cancelWriting();
+    QIODevice::close();
+}
+
+bool SaveFile::commit(QString *error)
+{
+    const auto fail = [&](int code, const QString &detail) {
+        *error = code == ENOSPC || code == EDQUOT
+            ? withDetail(QStringLiteral("ディスクの空き容量が足りないため書き込めません。"), detail)
+            : withDetail(QStringLiteral("ファイルに書き込めません。"), detail);
+        cancel();
+        return false;
+    };
+    if (m_errno != 0 || m_written != m_asked)
+        return fail(m_errno != 0 ? m_errno : EIO, m_failure);
     errno = 0;
-    if (!file.commit()) {
-        *error = errno == ENOSPC || errno == EDQUOT ? writeFailure(file)
-            : withDetail(QStringLiteral("ファイルを保存できません。"), file.errorString());
+    if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
+        return fail(errno != 0 ? errno : EIO, m_file.errorString());
+    // The size on disk, not the count: what a reader will find.
+    if (m_file.size() != m_asked)
+        return fail(errno != 0 ? errno : EIO, m_file.errorString());
+    errno = 0;
+    QIODevice::close();
+    if (!m_file.commit()) {
+        const int code = errno;
+        *error = code == ENOSPC || code == EDQUOT
+            ? withDetail(QStringLiteral("ディスクの空き容量が足りないため書き込めません。"), m_file.errorString())
+            : withDetail(QStringLiteral("ファイルを保存できません。"), m_file.errorString());
         return false;
     }
     return true;
+}
+
+QString OneLineText(const QString &text)
+{
+    const auto breaks = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), breaks))
+        return text;
+    QString line = text;
+    for (QChar &c : line) {
+        if (breaks(c))
+            c = QLatin1Char(' ');
+    }
+    return line;
 }
 
 QString UnmappableReport(const QString &path, const QString &unmappable)

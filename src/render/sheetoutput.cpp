@@ -14,7 +14,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace aquivo {
@@ -130,9 +129,10 @@ SheetDrawResult PrinterJobSink::printPage(const std::function<SheetDrawResult(Dr
 
 SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pageCount, const PageDrawer &draw)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, QStringLiteral("PDFファイルを作成できません: %1 (%2)").arg(path, file.errorString())};
+    SaveFile file(path);
+    QString error;
+    if (!file.open(&error))
+        return {false, QStringLiteral("PDFファイルを作成できません: %1 (%2)").arg(path, error)};
 
     constexpr int resolution = 1200;
     QPdfWriter writer(&file);
@@ -144,7 +144,7 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
 
     QPainter painter;
     if (!painter.begin(&writer)) {
-        file.cancelWriting();
+        file.cancel();
         return {false, QStringLiteral("PDFファイルを作成できません: %1").arg(path)};
     }
     for (int p = 1; p <= pageCount; ++p) {
@@ -154,13 +154,12 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
         const SheetDrawResult drawn = draw(target, p);
         if (!drawn.ok) {
             painter.end();
-            file.cancelWriting();
+            file.cancel();
             return drawn;
         }
     }
     painter.end();
-    QString error;
-    if (!CommitSaveFile(file, &error))
+    if (!file.commit(&error))
         return {false, QStringLiteral("PDFファイルを書き込めません: %1 (%2)").arg(path, error)};
     return {};
 }

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/testfile.h"
 #include "core/testrecord.h"
+#include "core/textfile.h"
 #include "strata/stratafile.h"
 #include "strata/stratatable.h"
 
@@ -41,7 +42,7 @@ CompileResult CompileResultList(const ListSetup &setup, const AppSettings &setti
                                 StrataTable &strata, const CompileProgress &progress)
 {
     CompileResult result;
-    result.table.title = setup.ListTitle;
+    result.table.title = OneLineText(setup.ListTitle);
     const bool eNotation = output == ListOutput::TextFile && settings.KExponent == 1;
 
     for (const ListGroup &group : setup.groups) {
