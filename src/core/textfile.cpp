@@ -36,6 +36,12 @@ TextReadResult ReadCp932File(const QString &path, qint64 maxBytes)
         result.error = QStringLiteral("フォルダーのため読み込めません。");
         return result;
     }
+    // A pipe or a device would block the read or never end: only a
+    // regular file is opened.
+    if (!info.isFile()) {
+        result.error = QStringLiteral("通常のファイルではないため読み込めません（パイプやデバイスは読み込めません）。");
+        return result;
+    }
     const QString tooLarge = QStringLiteral("ファイルが大きすぎます（上限 %1 バイト）。").arg(maxBytes);
     if (info.size() > maxBytes) {
         result.error = tooLarge;

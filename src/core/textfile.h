@@ -13,8 +13,9 @@ struct TextReadResult
     QString error;  // Japanese reason for the user, empty when ok
 };
 
-// Reads a whole code-page-932 text file. Refuses a binary file (NUL bytes)
-// and one larger than maxBytes, with the reason.
+// Reads a whole code-page-932 text file. Refuses, with the reason, anything
+// but a regular file (checked before it is opened, so a pipe cannot block),
+// a binary file (NUL bytes) and one larger than maxBytes.
 TextReadResult ReadCp932File(const QString &path, qint64 maxBytes = 64 * 1024 * 1024);
 
 struct TextWriteResult

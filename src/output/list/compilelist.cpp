@@ -48,6 +48,12 @@ CompileResult CompileResultList(const ListSetup &setup, const AppSettings &setti
     for (const ListGroup &group : setup.groups) {
         if (group.stem.isEmpty())
             continue;
+        // A folder that has gone is named, as an unreadable file is, rather
+        // than leaving the group out unnoticed.
+        if (!group.folder.isEmpty() && !QFileInfo(group.folder).isDir()) {
+            result.testFiles.append({group.folder, QStringLiteral("フォルダーが見つかりません。")});
+            continue;
+        }
         const bool withStrata = !group.strataFile.isEmpty();
         bool strataLoaded = false;
         if (withStrata) {
