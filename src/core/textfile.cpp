@@ -144,7 +144,8 @@ qint64 SaveFile::writeData(const char *data, qint64 len)
         errno = 0;
         const qint64 n = m_file.write(data + done, len - done);
         if (n <= 0) {
-            m_errno = errno != 0 ? errno : EIO;
+            // Qt marks a full disk as a resource error should errno be gone.
+            m_errno = errno != 0 ? errno : m_file.error() == QFileDevice::ResourceError ? ENOSPC : EIO;
             m_failure = m_file.errorString();
             m_written += done;
             return -1;
@@ -172,12 +173,15 @@ bool SaveFile::commit(QString *error)
     };
     if (m_errno != 0 || m_written != m_asked)
         return fail(m_errno != 0 ? m_errno : EIO, m_failure);
+    const auto flushErrno = [&] {
+        return errno != 0 ? errno : m_file.error() == QFileDevice::ResourceError ? ENOSPC : EIO;
+    };
     errno = 0;
     if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
-        return fail(errno != 0 ? errno : EIO, m_file.errorString());
+        return fail(flushErrno(), m_file.errorString());
     // The size on disk, not the count: what a reader will find.
     if (m_file.size() != m_asked)
-        return fail(errno != 0 ? errno : EIO, m_file.errorString());
+        return fail(flushErrno(), m_file.errorString());
     errno = 0;
     QIODevice::close();
     if (!m_file.commit()) {

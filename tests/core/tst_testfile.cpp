@@ -368,6 +368,26 @@ TEST(TestFile, Jft003RoundTripKeepsEveryField)
     }
 }
 
+// The test file is no one-line output: line breaks and form feeds inside
+// its fields are kept as they are.
+TEST(TestFile, LineBreaksInsideFieldsAreKept)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("T02.JFE"));
+    TestRecord in = filledRecord();
+    in.SiteNo = QStringLiteral("BH\r\n1");
+    in.Geology = QStringLiteral("砂\f礫");
+    ASSERT_TRUE(WriteTestFile(in, path).ok);
+    TestRecord out;
+    out.createReadingTable(20);
+    const TestFileResult r = ReadTestFile(out, path);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(out.SiteNo, in.SiteNo);
+    EXPECT_EQ(out.Geology, in.Geology);
+    EXPECT_EQ(out.ReadingCount, in.ReadingCount);
+}
+
 TEST(TestFile, WritesExactBytes)
 {
     QTemporaryDir dir;

@@ -70,15 +70,15 @@ bool FullDisk::fill(qint64 leaveFree)
     if (!full)
         return false;
     // Give back whole pages from the filler's end.
-    const qint64 block = blockSize();
-    const qint64 pages = leaveFree / block;
+    const qint64 unit = blockSize();
+    const qint64 pages = leaveFree / unit;
     if (pages > 0) {
         QFile shrink(filePath(kFiller));
-        const qint64 used = (shrink.size() + block - 1) / block;
-        if (used < pages || !shrink.resize((used - pages) * block))
+        const qint64 used = (shrink.size() + unit - 1) / unit;
+        if (used < pages || !shrink.resize((used - pages) * unit))
             return false;
     }
-    return freeBytes() == pages * block;
+    return freeBytes() == pages * unit;
 }
 
 qint64 FullDisk::freeBytes() const
