@@ -98,7 +98,7 @@ TextWriteResult WriteCp932File(const QString &path, const QString &text)
         return result;
     }
     SaveFile file(path);
-    if (!file.open(&result.error))
+    if (!file.begin(&result.error))
         return result;
     file.write(encoded.bytes);
     result.ok = file.commit(&result.error);
@@ -117,7 +117,7 @@ SaveFile::~SaveFile()
         m_file.cancelWriting();
 }
 
-bool SaveFile::open(QString *error)
+bool SaveFile::begin(QString *error)
 {
     if (!m_file.open(QIODevice::WriteOnly)) {
         if (m_file.error() == QFileDevice::PermissionsError)

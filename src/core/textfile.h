@@ -43,7 +43,7 @@ public:
     ~SaveFile() override;
 
     // Opens the temporary file; the Japanese reason on failure.
-    bool open(QString *error);
+    bool begin(QString *error);
     // Checks that the bytes written, and the file's size, are all that was
     // asked, then puts the file in place. On failure the write is cancelled
     // and the Japanese reason goes to *error.

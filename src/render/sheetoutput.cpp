@@ -131,7 +131,7 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
 {
     SaveFile file(path);
     QString error;
-    if (!file.open(&error))
+    if (!file.begin(&error))
         return {false, QStringLiteral("PDFファイルを作成できません: %1 (%2)").arg(path, error)};
 
     constexpr int resolution = 1200;

@@ -247,7 +247,8 @@ TEST(ResultListText, NoFilesGiveTheThreeHeadingLines)
     QTemporaryDir dir;
     ListSetup setup;
     setup.ListTitle = QStringLiteral("空");
-    setup.groups[0] = {dir.filePath(QStringLiteral("nowhere")), QStringLiteral("BH"), {}};
+    // A folder holding none of the group's files (one that has gone is named).
+    setup.groups[0] = {dir.path(), QStringLiteral("BH"), {}};
     StrataTable strata;
     const CompileResult r = CompileResultList(setup, AppSettings{}, ListOutput::TextFile, strata);
     EXPECT_TRUE(r.complete());
@@ -304,7 +305,7 @@ TEST(CompileResultList, OddGroupsAndFieldsAreNamedOrKeptOnOneLine)
             EXPECT_FALSE(p.reason.isEmpty());
         }
         EXPECT_EQ(named, c.problems);
-        EXPECT_FALSE(ListProblemsText(r).isEmpty() != !c.problems.isEmpty());
+        EXPECT_EQ(ListProblemsText(r).isEmpty(), c.problems.isEmpty());
         for (const ResultRow &row : r.table.rows)
             EXPECT_EQ(row[ResultRow::Strata], QStringLiteral("砂  礫"));
 
