@@ -15,8 +15,6 @@ namespace aquivo {
 
 namespace {
 
-// The reason for a write that failed; errno is read before anything else
-// can change it.
 bool diskFull(int code)
 {
 #ifdef EDQUOT
@@ -26,12 +24,12 @@ bool diskFull(int code)
     return code == ENOSPC;
 }
 
-QString writeFailure()
+// The reason for a write that failed with the system's errno code.
+QString writeFailure(int code, const QString &what)
 {
-    const int code = errno;
     if (diskFull(code))
         return QStringLiteral("ディスクの空き容量が足りないため書き込めません。");
-    return WithSystemReason(QStringLiteral("ファイルに書き込めません。"), code);
+    return WithSystemReason(what, code);
 }
 
 } // namespace
@@ -46,6 +44,12 @@ TextReadResult ReadCp932File(const QString &path, qint64 maxBytes)
     }
     if (info.isDir()) {
         result.error = QStringLiteral("フォルダーのため読み込めません。");
+        return result;
+    }
+    // A pipe or a device would block the read or never end: only a
+    // regular file is opened.
+    if (!info.isFile()) {
+        result.error = QStringLiteral("通常のファイルではないため読み込めません（パイプやデバイスは読み込めません）。");
         return result;
     }
     const QString tooLarge = QStringLiteral("ファイルが大きすぎます（上限 %1 バイト）。").arg(maxBytes);
@@ -96,22 +100,29 @@ TextWriteResult WriteCp932File(const QString &path, const QString &text)
     const Cp932Encoded encoded = EncodeCp932(text);
     result.unmappable = encoded.unmappable;
 
-    QSaveFile file(path);
-    if (!OpenSaveFile(file, &result.error))
+    SaveFile file(path);
+    if (!file.begin(&result.error))
         return result;
-    errno = 0;
-    if (file.write(encoded.bytes) != encoded.bytes.size()) {
-        result.error = writeFailure();
-        file.cancelWriting();
-        return result;
-    }
-    result.ok = CommitSaveFile(file, &result.error);
+    file.write(encoded.bytes);
+    result.ok = file.commit(&result.error);
     return result;
 }
 
-bool OpenSaveFile(QSaveFile &file, QString *error)
+SaveFile::SaveFile(const QString &path)
+    : m_file(path)
 {
-    const QFileInfo info(file.fileName());
+}
+
+SaveFile::~SaveFile()
+{
+    // Never committed: the temporary file goes.
+    if (m_file.isOpen())
+        m_file.cancelWriting();
+}
+
+bool SaveFile::begin(QString *error)
+{
+    const QFileInfo info(m_file.fileName());
     if (!info.absoluteDir().exists()) {
         *error = QStringLiteral("保存先のフォルダーが見つかりません。");
         return false;
@@ -127,32 +138,89 @@ bool OpenSaveFile(QSaveFile &file, QString *error)
         return false;
     }
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!m_file.open(QIODevice::WriteOnly)) {
         const int code = errno;
-        if (code == EACCES || code == EPERM || file.error() == QFileDevice::PermissionsError)
+        if (code == EACCES || code == EPERM || m_file.error() == QFileDevice::PermissionsError)
             *error = QStringLiteral("保存先のフォルダーへの書き込みが許可されていません。");
         else
             *error = WithSystemReason(QStringLiteral("ファイルを作成できません。"), code);
         return false;
     }
+    m_asked = m_written = 0;
+    m_errno = 0;
+    return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+qint64 SaveFile::writeData(const char *data, qint64 len)
+{
+    m_asked += len;
+    if (m_errno != 0)
+        return -1;
+    // A short count is not an error to QFileDevice: write the rest again,
+    // so a full disk shows itself as a failed write with its errno.
+    qint64 done = 0;
+    while (done < len) {
+        errno = 0;
+        const qint64 n = m_file.write(data + done, len - done);
+        if (n <= 0) {
+            // Qt marks a full disk as a resource error should errno be gone.
+            m_errno = errno != 0 ? errno : m_file.error() == QFileDevice::ResourceError ? ENOSPC : EIO;
+            m_written += done;
+            return -1;
+        }
+        done += n;
+    }
+    m_written += done;
+    return len;
+}
+
+void SaveFile::cancel()
+{
+    m_file.cancelWriting();
+    QIODevice::close();
+}
+
+bool SaveFile::commit(QString *error)
+{
+    const auto fail = [&](int code) {
+        *error = writeFailure(code, QStringLiteral("ファイルに書き込めません。"));
+        cancel();
+        return false;
+    };
+    if (m_errno != 0 || m_written != m_asked)
+        return fail(m_errno != 0 ? m_errno : EIO);
+    const auto flushErrno = [&] {
+        return errno != 0 ? errno : m_file.error() == QFileDevice::ResourceError ? ENOSPC : EIO;
+    };
+    errno = 0;
+    if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
+        return fail(flushErrno());
+    // The size on disk, not the count: what a reader will find.
+    if (m_file.size() != m_asked)
+        return fail(flushErrno());
+    errno = 0;
+    QIODevice::close();
+    if (!m_file.commit()) {
+        *error = writeFailure(errno, QStringLiteral("ファイルを保存できません。"));
+        return false;
+    }
     return true;
 }
 
-bool CommitSaveFile(QSaveFile &file, QString *error)
+QString OneLineText(const QString &text)
 {
-    errno = 0;
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        *error = writeFailure();
-        file.cancelWriting();
-        return false;
+    const auto breaks = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), breaks))
+        return text;
+    QString line = text;
+    for (QChar &c : line) {
+        if (breaks(c))
+            c = QLatin1Char(' ');
     }
-    errno = 0;
-    if (!file.commit()) {
-        const int code = errno;
-        *error = diskFull(code) ? writeFailure() : WithSystemReason(QStringLiteral("ファイルを保存できません。"), code);
-        return false;
-    }
-    return true;
+    return line;
 }
 
 QString UnmappableReport(const QString &path, const QString &unmappable)

@@ -67,17 +67,50 @@ double FitFontSize(DrawTarget &target, const QString &text, double from, double 
                    bool widthMayEqual, double fontScale)
 {
     // Counting steps rather than adding them keeps 9 - 0.5k exact.
-    for (int k = 0;; ++k) {
-        const double size = from - k * step;
-        if (size < to - 1e-9)
-            break;
-        target.setFontSize(size * fontScale);
+    const auto sizeAt = [&](long long k) { return from - double(k) * step; };
+    const auto inRange = [&](long long k) { return !(sizeAt(k) < to - 1e-9); };
+    const auto fits = [&](long long k) {
+        target.setFontSize(sizeAt(k) * fontScale);
         const double w = target.textWidth(text);
-        if (w < width || (widthMayEqual && w == width))
-            return size;
+        return w < width || (widthMayEqual && w == width);
+    };
+    if (!inRange(0)) {
+        target.setFontSize(to * fontScale);
+        return to;
     }
-    target.setFontSize(to * fontScale);
-    return to;
+    if (fits(0))
+        return from;
+    // The last step at or above to.
+    long long last = 0;
+    if (step > 0 && std::isfinite(step) && std::isfinite(from - to)) {
+        last = std::max(0LL, (long long)std::floor((from - to + 1e-9) / step));
+        while (last > 0 && !inRange(last))
+            --last;
+        while (inRange(last + 1))
+            ++last;
+    }
+    // A text is narrower at a smaller size, so the sizes that fit follow
+    // those that do not: gallop, then halve, for the first that fits, and
+    // get the size the stepping down would stop at.
+    long long tooWide = 0; // known not to fit
+    long long fitting = last + 1; // known to fit, or past the last step
+    for (long long reach = 1; tooWide + reach <= last; reach *= 2) {
+        if (fits(tooWide + reach)) {
+            fitting = tooWide + reach;
+            break;
+        }
+        tooWide += reach;
+    }
+    while (fitting - tooWide > 1) {
+        const long long mid = tooWide + (fitting - tooWide) / 2;
+        if (fits(mid))
+            fitting = mid;
+        else
+            tooWide = mid;
+    }
+    const double size = fitting <= last ? sizeAt(fitting) : to;
+    target.setFontSize(size * fontScale);
+    return size;
 }
 
 double DrawTarget::textHeight(const QString &text) const

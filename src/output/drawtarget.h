@@ -118,10 +118,11 @@ private:
     DrawPen m_pen;
 };
 
-// Tries the sizes from, from - step, ... down to to (points, each times
-// fontScale) and keeps the first at which text is narrower than width (or,
-// with widthMayEqual, at most width wide); to when none is. The target is
-// left at the size returned.
+// The first of the sizes from, from - step, ... down to to (points, each
+// times fontScale) at which text is narrower than width (or, with
+// widthMayEqual, at most width wide); to when none is. Found by a search
+// over those steps, measuring the text a few times rather than at every
+// step. The target is left at the size returned.
 double FitFontSize(DrawTarget &target, const QString &text, double from, double to, double step, double width,
                    bool widthMayEqual, double fontScale = 1);
 

@@ -9,7 +9,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace aquivo {
 
@@ -34,16 +33,17 @@ SheetDrawResult WriteDiagnosticsPage(const QString &path, const FitDiagnostics &
         PainterDrawTarget target(painter, pxPerMm, PaperPenPixelMm);
         DrawDiagnosticsPage(target, diagnostics, fileName);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, QStringLiteral("画像ファイルを作成できません: %1 (%2)").arg(path, file.errorString())};
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        return {false, QStringLiteral("画像ファイルを書き込めません: %1").arg(path)};
-    }
+    // The reasons name no path: whoever reports them names it once.
+    SaveFile file(path);
     QString error;
-    if (!CommitSaveFile(file, &error))
-        return {false, QStringLiteral("画像ファイルを書き込めません: %1 (%2)").arg(path, error)};
+    if (!file.begin(&error))
+        return {false, QStringLiteral("画像ファイルを作成できません。") + error};
+    if (!image.save(&file, "PNG")) {
+        file.cancel();
+        return {false, QStringLiteral("画像ファイルを書き込めません。")};
+    }
+    if (!file.commit(&error))
+        return {false, QStringLiteral("画像ファイルを書き込めません。") + error};
     return {};
 }
 

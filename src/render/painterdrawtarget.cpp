@@ -66,27 +66,37 @@ void PainterDrawTarget::drawSegment(double x1, double y1, double x2, double y2, 
     m_painter.drawLine(QPointF(x1 * m_pxPerMm, y1 * m_pxPerMm), QPointF(x2 * m_pxPerMm, y2 * m_pxPerMm));
 }
 
-const PainterDrawTarget::CachedFont &PainterDrawTarget::cached(const DrawFont &font) const
+PainterDrawTarget::SizedFont PainterDrawTarget::sized(const DrawFont &font) const
 {
-    if (!m_font || m_font->name != font.name || m_font->points != font.points) {
-        // A size of n points is n × 25.4 / 72 mm on every device.
-        const double emPixels = std::max(0.01, font.points * 25.4 / 72.0 * m_pxPerMm);
-        const int whole = std::max(1, int(std::lround(emPixels)));
+    // A size of n points is n × 25.4 / 72 mm on every device.
+    const double emPixels = std::max(0.01, font.points * 25.4 / 72.0 * m_pxPerMm);
+    const int whole = std::max(1, int(std::lround(emPixels)));
+    auto it = m_fonts.find({font.name, whole});
+    if (it == m_fonts.end()) {
         const QFont f = SheetQFont(font.name, whole);
-        m_font.emplace(CachedFont{font.name, font.points, f, QFontMetricsF(f), emPixels / whole, emPixels});
+        it = m_fonts.emplace(std::make_pair(font.name, whole), LoadedFont{f, QFontMetricsF(f), QString(), -1}).first;
     }
-    return *m_font;
+    return {&it->second, emPixels / whole, emPixels};
+}
+
+qreal PainterDrawTarget::advance(LoadedFont &loaded, const QString &text) const
+{
+    if (loaded.lastAdvance < 0 || loaded.lastText != text) {
+        loaded.lastAdvance = loaded.metrics.horizontalAdvance(text);
+        loaded.lastText = text;
+    }
+    return loaded.lastAdvance;
 }
 
 void PainterDrawTarget::drawText(double left, double top, const QString &text, const DrawFont &font, int color)
 {
-    const CachedFont &f = cached(font);
+    const SizedFont f = sized(font);
     m_painter.save();
-    m_painter.setFont(f.font);
+    m_painter.setFont(f.loaded->font);
     m_painter.setPen(PaletteQColor(color));
     // The text box is one em high with the baseline 0.88 em down, as the
     // CJK em box lies; the stand-in fonts' own ascent is that 0.88 em.
-    m_painter.translate(left * m_pxPerMm, top * m_pxPerMm + f.metrics.ascent() * f.scale);
+    m_painter.translate(left * m_pxPerMm, top * m_pxPerMm + f.loaded->metrics.ascent() * f.scale);
     if (f.scale != 1)
         m_painter.scale(f.scale, f.scale);
     m_painter.drawText(QPointF(0, 0), text);
@@ -95,13 +105,13 @@ void PainterDrawTarget::drawText(double left, double top, const QString &text, c
 
 double PainterDrawTarget::measureWidth(const QString &text, const DrawFont &font) const
 {
-    const CachedFont &f = cached(font);
-    return f.metrics.horizontalAdvance(text) * f.scale / m_pxPerMm;
+    const SizedFont f = sized(font);
+    return advance(*f.loaded, text) * f.scale / m_pxPerMm;
 }
 
 double PainterDrawTarget::measureHeight(const QString &, const DrawFont &font) const
 {
-    return cached(font).emPixels / m_pxPerMm;
+    return sized(font).emPixels / m_pxPerMm;
 }
 
 } // namespace aquivo

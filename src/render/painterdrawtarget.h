@@ -6,7 +6,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 
-#include <optional>
+#include <map>
+#include <utility>
 
 class QPainter;
 
@@ -35,21 +36,30 @@ protected:
     double measureHeight(const QString &text, const DrawFont &font) const override;
 
 private:
-    struct CachedFont
+    // A face at a whole pixel size, loaded once: loading a font is what
+    // measuring costs most. The last text measured in it is kept, since a
+    // text is measured to fit and then again to place it.
+    struct LoadedFont
     {
-        QString name;
-        double points;
         QFont font;
         QFontMetricsF metrics;
+        QString lastText;
+        qreal lastAdvance = -1;
+    };
+    // A size in points: its face at the nearest whole pixel size, scaled.
+    struct SizedFont
+    {
+        LoadedFont *loaded;
         double scale;     // exact em over the font's whole pixel size
         double emPixels;
     };
-    const CachedFont &cached(const DrawFont &font) const;
+    SizedFont sized(const DrawFont &font) const;
+    qreal advance(LoadedFont &loaded, const QString &text) const;
 
     QPainter &m_painter;
     double m_pxPerMm;
     double m_penPixelMm;
-    mutable std::optional<CachedFont> m_font;
+    mutable std::map<std::pair<QString, int>, LoadedFont> m_fonts;
 };
 
 // One pen pixel on paper: 1/300 inch, so frame widths of 2 and 4 come

@@ -14,7 +14,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #ifdef AQUIVO_USE_CUPS
@@ -159,9 +158,9 @@ SheetDrawResult PrinterJobSink::printPage(const std::function<SheetDrawResult(Dr
 SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pageCount, const PageDrawer &draw)
 {
     // The reasons name no path: whoever reports them names it once.
-    QSaveFile file(path);
+    SaveFile file(path);
     QString error;
-    if (!OpenSaveFile(file, &error)) {
+    if (!file.begin(&error)) {
         const QString cannot = QStringLiteral("ファイルを作成できません。");
         return {false, error.startsWith(cannot) ? QStringLiteral("PDF") + error : QStringLiteral("PDF") + cannot + error};
     }
@@ -176,7 +175,7 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
 
     QPainter painter;
     if (!painter.begin(&writer)) {
-        file.cancelWriting();
+        file.cancel();
         return {false, QStringLiteral("PDFファイルを作成できません。")};
     }
     for (int p = 1; p <= pageCount; ++p) {
@@ -186,12 +185,12 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
         const SheetDrawResult drawn = draw(target, p);
         if (!drawn.ok) {
             painter.end();
-            file.cancelWriting();
+            file.cancel();
             return drawn;
         }
     }
     painter.end();
-    if (!CommitSaveFile(file, &error))
+    if (!file.commit(&error))
         return {false, QStringLiteral("PDFファイルを書き込めません。") + error};
     return {};
 }

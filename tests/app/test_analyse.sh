@@ -49,6 +49,15 @@ check "missing file exit code" '[ $rc -eq 1 ]'
 check "missing file named" 'grep -q "none.JFE" "$tmp/err"'
 check "other file reported" '[[ "$out" == *"worked.JFE"* ]]'
 
+# A pipe or a device is refused unopened, with the reason: nothing blocks.
+mkfifo "$tmp/f.JFE"
+for input in "$tmp/f.JFE" /dev/zero; do
+    timeout 20 "$aquivo" analyse "$input" >/dev/null 2>"$tmp/err"
+    rc=$?
+    check "$input refused, exit 1" '[ $rc -eq 1 ]'
+    check "$input named with the reason" 'grep -q "$input" "$tmp/err" && grep -q "通常のファイルではない" "$tmp/err"'
+done
+
 # Not a test file.
 printf 'hello\r\n' > "$tmp/x.JFE"
 "$aquivo" analyse "$tmp/x.JFE" >/dev/null 2>"$tmp/err"

@@ -63,6 +63,24 @@ check "unreadable files exit 1" '[ $rc -eq 1 ]'
 check "test file named" '[[ "$err" == *"$tmp/bad/B01.JFE"* ]]'
 check "strata file named" '[[ "$err" == *"$tmp/bad/none.CLM"* ]]'
 check "list written without them" '[ $(wc -l < "$tmp/bad.txt") -eq 4 ]'
+# A pipe among the numbered files, and a group whose folder has gone: named,
+# exit 1, nothing blocks, and the other groups are still listed.
+mkdir "$tmp/pipe"
+cp "$data/site/K00.JFE" "$tmp/pipe/P00.JFE"
+mkfifo "$tmp/pipe/P03.JFE"
+err=$(timeout 20 env -u DISPLAY "$aquivo" list --data-dir "$tmp/data" "$tmp/pipe/P" "$tmp/gone/G" -o "$tmp/pipe.txt" 2>&1 >/dev/null)
+rc=$?
+check "pipe and missing folder exit 1" '[ $rc -eq 1 ]'
+check "pipe named" '[[ "$err" == *"$tmp/pipe/P03.JFE"* ]]'
+check "missing folder named" '[[ "$err" == *"$tmp/gone"* ]]'
+check "the readable test still listed" '[ $(wc -l < "$tmp/pipe.txt") -eq 4 ]'
+# The same group from JFTLIST.DAT, as the window saves it.
+printf '"T"\r\n"%s","G",""\r\n' "$tmp/gone/" > "$tmp/data/JFTLIST.DAT"
+err=$(run -o "$tmp/gone.txt" 2>&1 >/dev/null)
+rc=$?
+check "missing folder of the setup exit 1" '[ $rc -eq 1 ]'
+check "missing folder of the setup named" '[[ "$err" == *"$tmp/gone"* ]]'
+rm "$tmp/data/JFTLIST.DAT"
 run "$data/site/K" -o "$tmp/no/such/dir/x.txt" >/dev/null 2>&1
 check "unwritable output" '[ $? -eq 1 ]'
 

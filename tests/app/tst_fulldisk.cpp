@@ -11,9 +11,15 @@
 #include "core/testrecord.h"
 #include "exchange/exchangesettings.h"
 #include "exchange/exchangexml.h"
+#include "output/list/listsetup.h"
+#include "output/list/listtext.h"
+#include "output/list/resulttable.h"
 #include "output/sheet/sheetgraphscale.h"
 #include "output/sheet/sheetlayout.h"
+#include "render/listoutput.h"
 #include "render/sheetoutput.h"
+#include "strata/stratafile.h"
+#include "strata/stratumnames.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -30,15 +36,31 @@ namespace {
 
 const QString kData = QStringLiteral(AQUIVO_TEST_DATA);
 
-TestRecord workedTest()
+TestRecord analysedTest(const QString &file)
 {
     TestRecord record;
     ResetToNewTest(record, DefaultMaxData);
-    const TestFileResult read = ReadTestFile(record, kData + QStringLiteral("/exchange/worked_jft.jfe"));
+    const TestFileResult read = ReadTestFile(record, file);
     EXPECT_TRUE(read.ok) << read.error.toStdString();
     ComputeDifferences(record);
     FitStraightLine(record);
     return record;
+}
+
+TestRecord workedTest()
+{
+    return analysedTest(kData + QStringLiteral("/exchange/worked_jft.jfe"));
+}
+
+// A list of many rows, so its PDF runs over pages and its text file is long.
+ResultTable longList()
+{
+    const TestRecord record = workedTest();
+    ResultTable table;
+    table.title = DefaultListTitle();
+    for (int i = 0; i < 300; ++i)
+        table.append(MakeResultRow(record, true, false, QStringLiteral("砂礫～粘土")));
+    return table;
 }
 
 // What a save reports: ok, or the reason shown to the user.
@@ -104,6 +126,50 @@ std::vector<SaveCase> saveCases()
                                                      AppSettings{}, layout, scale);
              return Saved{r.ok, r.reason};
          }},
+        {"sheet PDF, 18 pages", QStringLiteral("JFT500.pdf"),
+         [=](const QString &folder) {
+             const TestRecord record = analysedTest(kData + QStringLiteral("/sheet/jft500.jfe"));
+             const SheetLayout layout = LayoutSheet(record, StyleJgs2003);
+             SheetGraphScale scale;
+             const SheetDrawResult r = WriteSheetPdf(path(folder, QStringLiteral("JFT500.pdf")), record,
+                                                     AppSettings{}, layout, scale);
+             return Saved{r.ok, r.reason};
+         }},
+        {"JFTLIST.DAT", QStringLiteral("JFTLIST.DAT"),
+         [](const QString &folder) {
+             ListSetup setup;
+             setup.ListTitle = DefaultListTitle();
+             setup.groups[0] = {QStringLiteral("/data/site/"), QStringLiteral("BH0001"), QStringLiteral("BH1.CLM")};
+             const ListSetupResult r = SaveListSetup(setup, folder);
+             return Saved{r.ok, r.error};
+         }},
+        {"VeldrinITEM.TXT", QStringLiteral("VeldrinITEM.TXT"),
+         [](const QString &folder) {
+             const TextWriteResult r = SaveStratumNames({QStringLiteral("砂礫"), QStringLiteral("粘土")}, folder);
+             return Saved{r.ok, r.error};
+         }},
+        {"CLM", QStringLiteral("BH1.CLM"),
+         [=](const QString &folder) {
+             StrataTable table;
+             table.clear();
+             table.entries[0] = {2.5f, QStringLiteral("表土")};
+             table.entries[1] = {8.0f, QStringLiteral("砂礫")};
+             table.currentFile = path(folder, QStringLiteral("BH1.CLM"));
+             const StrataFileResult r = WriteStrataFile(table);
+             return Saved{r.ok, r.error};
+         }},
+        {"list text", QStringLiteral("LIST.txt"),
+         [=](const QString &folder) {
+             const TextWriteResult r = ResultListLines(longList(), QStringLiteral("初期水位"), QStringLiteral("平衡水位"))
+                                           .save(path(folder, QStringLiteral("LIST.txt")));
+             return Saved{r.ok, r.error};
+         }},
+        {"list PDF", QStringLiteral("LIST.pdf"),
+         [=](const QString &folder) {
+             const SheetDrawResult r = WriteListPdf(path(folder, QStringLiteral("LIST.pdf")), longList(),
+                                                    QStringLiteral("初期水位"), QStringLiteral("平衡水位"));
+             return Saved{r.ok, r.reason};
+         }},
     };
 }
 
@@ -116,7 +182,8 @@ TEST(FullDisk, EverySaveKeepsTheOldFileAndSaysWhy)
 {
     for (const SaveCase &c : saveCases()) {
         SCOPED_TRACE(c.kind);
-        FullDisk disk;
+        // Room for the old and the new file once the filler goes.
+        FullDisk disk(2048);
         if (!disk.ready())
             GTEST_SKIP() << disk.skipReason().toStdString();
         const QByteArray old = oldBytes(c.kind);
@@ -135,6 +202,56 @@ TEST(FullDisk, EverySaveKeepsTheOldFileAndSaysWhy)
         EXPECT_TRUE(saved.ok) << saved.error.toStdString();
         EXPECT_NE(disk.bytesOf(c.fileName), old);
         EXPECT_EQ(disk.entries(), QStringList{c.fileName});
+    }
+}
+
+// Every writer against every amount of room left: nothing, less than a page,
+// one page, a few pages, more than most files need, and all of the new file
+// but its last page. A file that does not fit must fail with the reason and
+// keep the old bytes; one that fits must go through. No temporary file stays.
+TEST(FullDisk, SweepOfFreeSpaceNeverCommitsAShortFile)
+{
+    for (const SaveCase &c : saveCases()) {
+        SCOPED_TRACE(c.kind);
+        // The size of the new file, from a save with room.
+        QTemporaryDir roomy;
+        ASSERT_TRUE(c.save(roomy.path()).ok);
+        const qint64 newSize = QFileInfo(roomy.filePath(c.fileName)).size();
+        ASSERT_GT(newSize, 0);
+
+        std::vector<qint64> frees{0, 1024, 4 * 1024, 16 * 1024, 64 * 1024};
+        bool lastPageAdded = false;
+        for (std::size_t i = 0; i < frees.size(); ++i) {
+            const qint64 leave = frees[i];
+            SCOPED_TRACE(leave);
+            FullDisk disk(int(newSize / 1024) + 256);
+            if (!disk.ready())
+                GTEST_SKIP() << disk.skipReason().toStdString();
+            if (!lastPageAdded) {
+                // Room for all of the new file but its last page.
+                frees.push_back((newSize - 1) / disk.blockSize() * disk.blockSize());
+                lastPageAdded = true;
+            }
+            const QByteArray old = oldBytes(c.kind);
+            ASSERT_TRUE(disk.place(c.fileName, old));
+            ASSERT_TRUE(disk.fill(leave));
+            const qint64 room = disk.freeBytes();
+
+            const Saved saved = c.save(disk.path());
+            EXPECT_EQ(disk.entries(), QStringList{c.fileName}) << "a temporary file was left";
+            if (room < newSize) {
+                EXPECT_FALSE(saved.ok) << "room " << room << " for " << newSize << " bytes";
+                EXPECT_TRUE(saved.error.contains(QStringLiteral("ディスクの空き容量が足りない")))
+                    << saved.error.toStdString();
+                EXPECT_EQ(disk.bytesOf(c.fileName), old);
+            } else if (room >= (newSize + disk.blockSize() - 1) / disk.blockSize() * disk.blockSize()) {
+                EXPECT_TRUE(saved.ok) << saved.error.toStdString();
+                EXPECT_EQ(disk.bytesOf(c.fileName).size(), newSize);
+            }
+            // Either way never a third state: the old file or the whole new one.
+            const QByteArray now = disk.bytesOf(c.fileName);
+            EXPECT_TRUE(saved.ok ? now.size() == newSize : now == old);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <functional>
 #include <vector>
 
@@ -206,6 +207,51 @@ TEST(TextFile, ReadErrorsSayTheReason)
     EXPECT_TRUE(ReadCp932File(big, 100).ok); // the limit itself is allowed
 }
 
+// Only a regular file is opened: a pipe or a device would block the read
+// or never end. Each is refused with the reason before it is opened; a link
+// to a regular file is read.
+TEST(TextFile, AnythingButARegularFileIsRefusedUnopened)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("f.JFE"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString toZero = dir.filePath(QStringLiteral("zero.JFE"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), toZero));
+    const QString toFifo = dir.filePath(QStringLiteral("link.JFE"));
+    ASSERT_TRUE(QFile::link(fifo, toFifo));
+    const QString real = dir.filePath(QStringLiteral("real.txt"));
+    writeBytes(real, QByteArray("ok\r\n"));
+    const QString toReal = dir.filePath(QStringLiteral("toreal.txt"));
+    ASSERT_TRUE(QFile::link(real, toReal));
+
+    const struct
+    {
+        const char *name;
+        QString path;
+        bool ok;
+    } cases[] = {
+        {"fifo", fifo, false},          {"character device", QStringLiteral("/dev/null"), false},
+        {"link to a device", toZero, false}, {"link to a fifo", toFifo, false},
+        {"link to a regular file", toReal, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextReadResult r = ReadCp932File(c.path);
+        EXPECT_EQ(r.ok, c.ok);
+        if (!c.ok)
+            EXPECT_TRUE(r.error.contains(QStringLiteral("通常のファイルではない"))) << r.error.toStdString();
+        // The test file reader says the same.
+        TestRecord record;
+        record.createReadingTable(20);
+        const TestFileResult t = ReadTestFile(record, c.path);
+        if (!c.ok) {
+            EXPECT_FALSE(t.ok);
+            EXPECT_TRUE(t.error.contains(QStringLiteral("通常のファイルではない"))) << t.error.toStdString();
+        }
+    }
+}
+
 TEST(TextFile, WriteReplacesWholeFileAndReportsUnmappable)
 {
     QTemporaryDir dir;
@@ -320,6 +366,26 @@ TEST(TestFile, Jft003RoundTripKeepsEveryField)
         EXPECT_EQ(out.ElapsedTime[i], in.ElapsedTime[i]);
         EXPECT_EQ(out.Level[i][0], in.Level[i][0]);
     }
+}
+
+// The test file is no one-line output: line breaks and form feeds inside
+// its fields are kept as they are.
+TEST(TestFile, LineBreaksInsideFieldsAreKept)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("T02.JFE"));
+    TestRecord in = filledRecord();
+    in.SiteNo = QStringLiteral("BH\r\n1");
+    in.Geology = QStringLiteral("砂\f礫");
+    ASSERT_TRUE(WriteTestFile(in, path).ok);
+    TestRecord out;
+    out.createReadingTable(20);
+    const TestFileResult r = ReadTestFile(out, path);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(out.SiteNo, in.SiteNo);
+    EXPECT_EQ(out.Geology, in.Geology);
+    EXPECT_EQ(out.ReadingCount, in.ReadingCount);
 }
 
 TEST(TestFile, WritesExactBytes)

@@ -5,6 +5,7 @@
 #include "core/cp932.h"
 #include "core/settings.h"
 #include "strata/stratafile.h"
+#include "core/textfile.h"
 #include "strata/stratatable.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace aquivo;
 
@@ -289,7 +292,8 @@ TEST(ResultListText, NoFilesGiveTheThreeHeadingLines)
     QTemporaryDir dir;
     ListSetup setup;
     setup.ListTitle = QStringLiteral("空");
-    setup.groups[0] = {dir.filePath(QStringLiteral("nowhere")), QStringLiteral("BH"), {}};
+    // A folder holding none of the group's files (one that has gone is named).
+    setup.groups[0] = {dir.path(), QStringLiteral("BH"), {}};
     StrataTable strata;
     const CompileResult r = CompileResultList(setup, AppSettings{}, ListOutput::TextFile, strata);
     EXPECT_TRUE(r.complete());
@@ -302,4 +306,84 @@ TEST(ResultListText, NoFilesGiveTheThreeHeadingLines)
     EXPECT_EQ(lines[1], QStringLiteral("孔番       試験深度      帯水層区分   透水係数        開始   終了水位   地層区分"));
     EXPECT_EQ(lines[2], QStringLiteral("        (GL m)                    k(ｍ/sec)    (GL m)     (GL m)"));
     EXPECT_TRUE(lines[3].isEmpty());
+}
+
+// What reaches a list from its groups: a folder that has gone, a pipe or a
+// device in place of a test file, and line breaks inside one-line fields.
+// None may hang the compilation, leave a group out unnoticed or split a row.
+TEST(CompileResultList, OddGroupsAndFieldsAreNamedOrKeptOnOneLine)
+{
+    QTemporaryDir dir;
+    const QString site = dir.filePath(QStringLiteral("site/"));
+    ASSERT_TRUE(QDir().mkpath(site));
+    put(site + QStringLiteral("BH00.JFE"), testFile(QStringLiteral("BH\r\n1")));
+    put(site + QStringLiteral("BH01.JFE"), testFile(QStringLiteral("BH\f2")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(site + QStringLiteral("BH03.JFE")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), site + QStringLiteral("BH04.JFE")));
+    put(site + QStringLiteral("BH.CLM"), EncodeCp932(clmText({{"20", u"砂\r\n礫"}})).bytes);
+
+    struct Case
+    {
+        const char *name;
+        ListGroup group;
+        QStringList boreholes;
+        QStringList problems; // paths named, in order
+    };
+    const QString gone = dir.filePath(QStringLiteral("gone/"));
+    const Case cases[] = {
+        {"line breaks, a pipe and a device", {site, QStringLiteral("BH"), site + QStringLiteral("BH.CLM")},
+         {QStringLiteral("BH  1"), QStringLiteral("BH 2")},
+         {site + QStringLiteral("BH03.JFE"), site + QStringLiteral("BH04.JFE")}},
+        {"a folder that has gone", {gone, QStringLiteral("BH"), {}}, {}, {gone}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ListSetup setup;
+        setup.ListTitle = QStringLiteral("一覧\r\n表");
+        setup.groups[0] = c.group;
+        StrataTable strata;
+        const CompileResult r = CompileResultList(setup, AppSettings{}, ListOutput::TextFile, strata);
+        EXPECT_EQ(column(r.table, ResultRow::Borehole), c.boreholes);
+        QStringList named;
+        for (const ListFileProblem &p : r.testFiles) {
+            named << p.path;
+            EXPECT_FALSE(p.reason.isEmpty());
+        }
+        EXPECT_EQ(named, c.problems);
+        EXPECT_EQ(ListProblemsText(r).isEmpty(), c.problems.isEmpty());
+        for (const ResultRow &row : r.table.rows)
+            EXPECT_EQ(row[ResultRow::Strata], QStringLiteral("砂  礫"));
+
+        // One line of the text file a row, after the title and two headings.
+        const QString text = ResultListLines(r.table, QStringLiteral("初期"), QStringLiteral("最終")).text();
+        EXPECT_EQ(text.count(QStringLiteral("\r\n")), 3 + r.table.rowCount());
+        EXPECT_EQ(text.count(QLatin1Char('\r')), text.count(QLatin1Char('\n')));
+        EXPECT_FALSE(text.contains(QLatin1Char('\f')));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("一覧  表\r\n")));
+    }
+}
+
+TEST(ResultRows, ControlCharactersOfAFieldBecomeBlanks)
+{
+    const struct
+    {
+        QString in, out;
+    } cases[] = {
+        {QStringLiteral("BH-1"), QStringLiteral("BH-1")},
+        {QStringLiteral("A\r\nB"), QStringLiteral("A  B")},
+        {QStringLiteral("A\fB\vC\tD"), QStringLiteral("A B C D")},
+        {QString(QChar(0x85)) + QChar(0x2028) + QChar(0x2029) + QStringLiteral("砂"), QStringLiteral("   砂")},
+        {QStringLiteral("\n"), QStringLiteral(" ")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(OneLineText(c.in), c.out);
+        ResultTable t;
+        ResultRow row;
+        row.cells[ResultRow::Borehole] = c.in;
+        row.cells[ResultRow::Strata] = c.in;
+        t.append(row);
+        EXPECT_EQ(t.rows[0][ResultRow::Borehole], c.out);
+        EXPECT_EQ(t.rows[0][ResultRow::Strata], c.out);
+        EXPECT_EQ(t.boreholeWidth, c.out.size());
+    }
 }

@@ -125,6 +125,30 @@ TEST(SheetLayout, Jgs2003TextsOfTheGroundwaterPressureTest)
     EXPECT_EQ(d.at(3, 9), QStringLiteral("9.500"));
 }
 
+// The sheet's cells are one line each: a line break or form feed typed
+// into a field prints as a blank, in every style.
+TEST(SheetLayout, LineBreaksInAFieldPrintAsBlanks)
+{
+    TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
+    r.SurveyName = QStringLiteral("ダム\r\n調査");
+    r.SiteNo = QStringLiteral("B\f12");
+    r.Tester = QStringLiteral("山田\n");
+    r.Weather = QStringLiteral("晴\r");
+    for (const int style : {StyleBasic, StyleJgs1995, StyleJgs2003}) {
+        SCOPED_TRACE(style);
+        const SheetTextTable t = LayoutSheet(r, style).texts;
+        EXPECT_EQ(t.at(2, 1), QStringLiteral("ダム  調査"));
+        EXPECT_EQ(t.at(2, 2), QStringLiteral("B 12"));
+        EXPECT_EQ(t.at(4, 2), QStringLiteral("山田 "));
+        for (int col = 0; col < SheetTextTable::Columns; ++col) {
+            for (int row = 0; row < SheetTextTable::Rows; ++row) {
+                for (const QChar ch : t.at(col, row))
+                    EXPECT_GE(ch.unicode(), 0x20) << col << "," << row;
+            }
+        }
+    }
+}
+
 TEST(SheetLayout, Jgs2003TextsOfTheNonSteadyMethod)
 {
     const TestRecord r = LoadAnalysed(QStringLiteral("worked_ns.jfe"));

@@ -219,3 +219,51 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// The search for a fitting size against stepping down 0.1 pt at a time,
+// with real fonts on a preview, on paper and on a PDF: the unhinted widths
+// shrink with every step, so both stop at the same size.
+TEST(PainterDrawTarget, FittedSizeIsTheSizeSteppingDownGives)
+{
+    const QStringList texts{QStringLiteral("地下水調査"), QStringLiteral("No.12 砂礫層 (GL-3.5m)"),
+                            QStringLiteral("ＢＨ－１２　地盤高 ＋12.50m"), QStringLiteral("iiiiiiiiWWWWWW"),
+                            QStringLiteral("試験者：山田　太郎"), QString(40, QChar(0x8abf))};
+    QImage screen(800, 600, QImage::Format_RGB32);
+    QPainter onScreen(&screen);
+    QImage paper(2480, 600, QImage::Format_RGB32);
+    QPainter onPaper(&paper);
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath(QStringLiteral("fit.pdf")));
+    pdf.setResolution(1200);
+    QPainter onPdf(&pdf);
+    const struct
+    {
+        QPainter *painter;
+        double pxPerMm;
+    } devices[] = {{&onScreen, 800 / 210.0}, {&onPaper, 300 / 25.4}, {&onPdf, 1200 / 25.4}};
+    int compared = 0;
+    for (const auto &d : devices) {
+        PainterDrawTarget searched(*d.painter, d.pxPerMm, PaperPenPixelMm);
+        PainterDrawTarget stepped(*d.painter, d.pxPerMm, PaperPenPixelMm);
+        for (const QString &font : {fonts::mincho(), fonts::gothic(), fonts::pGothic()}) {
+            searched.setFontName(font);
+            stepped.setFontName(font);
+            for (const QString &text : texts) {
+                for (double width = 5; width < 130; width += 0.9) {
+                    const double a = FitFontSize(searched, text, 16, 6, 0.1, width, false);
+                    double b = 6;
+                    for (int k = 0; k <= 100; ++k) {
+                        stepped.setFontSize(16 - k * 0.1);
+                        if (stepped.textWidth(text) < width) {
+                            b = 16 - k * 0.1;
+                            break;
+                        }
+                    }
+                    ASSERT_EQ(a, b) << text.toStdString() << " width " << width << " px/mm " << d.pxPerMm;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 5000);
+}

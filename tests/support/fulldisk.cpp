@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace aquivo::test {
@@ -51,7 +52,7 @@ bool FullDisk::place(const QString &name, const QByteArray &bytes)
         && file.write(bytes) == bytes.size() && file.flush();
 }
 
-bool FullDisk::fill()
+bool FullDisk::fill(qint64 leaveFree)
 {
     QFile filler(filePath(kFiller));
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
@@ -66,7 +67,34 @@ bool FullDisk::fill()
     QFile probe(filePath(QStringLiteral(".probe")));
     const bool full = probe.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && probe.write("x", 1) != 1;
     probe.remove();
-    return full;
+    if (!full)
+        return false;
+    // Give back whole pages from the filler's end.
+    const qint64 unit = blockSize();
+    const qint64 pages = leaveFree / unit;
+    if (pages > 0) {
+        QFile shrink(filePath(kFiller));
+        const qint64 used = (shrink.size() + unit - 1) / unit;
+        if (used < pages || !shrink.resize((used - pages) * unit))
+            return false;
+    }
+    return freeBytes() == pages * unit;
+}
+
+qint64 FullDisk::freeBytes() const
+{
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(m_dir.path()).constData(), &s) != 0)
+        return -1;
+    return qint64(s.f_bavail) * qint64(s.f_frsize);
+}
+
+qint64 FullDisk::blockSize() const
+{
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(m_dir.path()).constData(), &s) != 0)
+        return 4096;
+    return qint64(s.f_frsize);
 }
 
 void FullDisk::release()

@@ -26,8 +26,14 @@ public:
 
     // Writes a file before the disk is filled; false when it did not fit.
     bool place(const QString &name, const QByteArray &bytes);
-    // Takes every free byte; false when the disk still has room after it.
-    bool fill();
+    // Takes every free byte but leaveFree; false when the disk keeps another
+    // amount free. tmpfs hands out whole pages, so leaveFree is rounded down
+    // to one: 1 KiB leaves a disk as full as 0 does.
+    bool fill(qint64 leaveFree = 0);
+    // What a new file can still take.
+    qint64 freeBytes() const;
+    // The unit the disk hands out.
+    qint64 blockSize() const;
     // Frees the space again, as when the user deletes something.
     void release();
     // The names in the folder, the filler left out.

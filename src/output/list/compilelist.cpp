@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/testfile.h"
 #include "core/testrecord.h"
+#include "core/textfile.h"
 #include "strata/stratafile.h"
 #include "strata/stratatable.h"
 
@@ -45,12 +46,18 @@ CompileResult CompileResultList(const ListSetup &setup, const AppSettings &setti
                                 StrataTable &strata, const CompileProgress &progress)
 {
     CompileResult result;
-    result.table.title = setup.ListTitle;
+    result.table.title = OneLineText(setup.ListTitle);
     const bool eNotation = output == ListOutput::TextFile && settings.KExponent == 1;
 
     for (const ListGroup &group : setup.groups) {
         if (group.stem.isEmpty())
             continue;
+        // A folder that has gone is named, as an unreadable file is, rather
+        // than leaving the group out unnoticed.
+        if (!group.folder.isEmpty() && !QFileInfo(group.folder).isDir()) {
+            result.testFiles.append({group.folder, QStringLiteral("フォルダーが見つかりません。")});
+            continue;
+        }
         const bool withStrata = !group.strataFile.isEmpty();
         bool strataLoaded = false;
         if (withStrata) {

@@ -2,6 +2,7 @@
 
 #include "core/numberformat.h"
 #include "core/testrecord.h"
+#include "core/textfile.h"
 #include "strata/stratatable.h"
 
 #include <cmath>
@@ -39,6 +40,8 @@ QString stratumOf(const StrataTable &table, Test passes)
 
 void ResultTable::append(ResultRow row)
 {
+    for (QString &cell : row.cells)
+        cell = OneLineText(cell);
     boreholeWidth = std::max(boreholeWidth, int(row[ResultRow::Borehole].size()));
     rows.push_back(std::move(row));
 }

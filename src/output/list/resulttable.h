@@ -30,6 +30,7 @@ struct ResultTable
     int boreholeWidth = 0; // characters of the longest borehole number
 
     int rowCount() const { return int(rows.size()); }
+    // Each cell is one line: a line break in a field prints as a blank.
     void append(ResultRow row);
 };
 

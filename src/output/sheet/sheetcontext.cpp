@@ -1,5 +1,6 @@
 #include "sheetcontext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace aquivo {
@@ -42,19 +43,57 @@ double SheetContext::autoFit(const QString &name, const QString &text, double fr
 QString SheetContext::fitOrCut(const QString &name, const QString &text, double from, double to, double step,
                                double width) const
 {
-    autoFit(name, text, from, to, step, width);
-    if (target.textWidth(text) < width)
-        return text;
-    const QString ellipsis = QStringLiteral("…");
-    for (qsizetype n = text.size() - 1; n > 0; --n) {
-        // Never between the halves of a surrogate pair.
-        if (text.at(n - 1).isHighSurrogate())
-            continue;
-        const QString cut = text.left(n) + ellipsis;
-        if (target.textWidth(cut) < width)
-            return cut;
+    // A text is wider at a larger size and wider than any of its beginnings.
+    // So a beginning too wide at the smallest size rules out every size and
+    // the text is cut there, and neither step measures more than about twice
+    // the part that is printed: a name of any length costs a few short
+    // measurements.
+    target.setFontName(name);
+    target.setFontSize(to * page.fontScale);
+    const qsizetype size = text.size();
+    // Never between the halves of a surrogate pair.
+    const auto whole = [&](qsizetype n) { return n >= size || !text.at(n - 1).isHighSurrogate(); };
+    qsizetype tooWide = -1;
+    for (qsizetype probe = 64;; probe *= 2) {
+        qsizetype n = std::min(probe, size);
+        if (!whole(n))
+            ++n;
+        if (!(target.textWidth(text.left(n)) < width)) {
+            tooWide = n;
+            break;
+        }
+        if (n >= size)
+            break;
     }
-    return ellipsis;
+    if (tooWide < 0) {
+        // The whole text fits at the smallest size: the largest it fits at.
+        autoFit(name, text, from, to, step, width);
+        return text;
+    }
+
+    // The longest beginning that fits with the ellipsis after it.
+    const QString ellipsis = QStringLiteral("…");
+    const auto fits = [&](qsizetype n) { return target.textWidth(text.left(n) + ellipsis) < width; };
+    qsizetype fitting = 0; // fits, or nothing
+    qsizetype high = std::min(tooWide, size) - 1;
+    while (fitting < high) {
+        const qsizetype mid = fitting + (high - fitting + 1) / 2;
+        qsizetype n = mid;
+        while (n > fitting && !whole(n))
+            --n;
+        if (n == fitting) {
+            n = mid + 1;
+            while (n <= high && !whole(n))
+                ++n;
+            if (n > high)
+                break;
+        }
+        if (fits(n))
+            fitting = n;
+        else
+            high = n - 1;
+    }
+    return fitting > 0 ? text.left(fitting) + ellipsis : ellipsis;
 }
 
 void SheetContext::pen(int width, int style, int color) const

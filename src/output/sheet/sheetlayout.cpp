@@ -1,6 +1,7 @@
 #include "sheetlayout.h"
 
 #include "core/numberformat.h"
+#include "core/textfile.h"
 #include "core/testrecord.h"
 
 #include <cmath>
@@ -18,7 +19,7 @@ const QString &SheetTextTable::at(int column, int row) const
 void SheetTextTable::set(int column, int row, const QString &text)
 {
     if (column >= 0 && column < Columns && row >= 0 && row < Rows)
-        m_cells[column][row] = text;
+        m_cells[column][row] = OneLineText(text);
 }
 
 int SheetLayout::firstReading(int page) const

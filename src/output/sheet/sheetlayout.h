@@ -17,6 +17,7 @@ public:
     static constexpr int Rows = 17;
 
     const QString &at(int column, int row) const;
+    // Each cell is one line: a line break in a field prints as a blank.
     void set(int column, int row, const QString &text);
 
 private:

@@ -210,29 +210,56 @@ void IchiranHyo::setStatus(const QString &text)
     Label6->repaint(); // seen while a long compilation runs
 }
 
-void IchiranHyo::saveSetup()
+bool IchiranHyo::takeFields()
 {
+    for (std::size_t g = 0; g < ListGroupCount; ++g) {
+        // JFTLIST.DAT quotes its fields and cannot hold the quote itself.
+        if (Text1[g]->text().contains(QLatin1Char('"'))) {
+            m_prompter.message(this, kCaption,
+                               QStringLiteral("フォルダ名に「\"」は使えません。\nフォルダ名を直してください。"),
+                               Prompter::Icon::Warning);
+            Text1[g]->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
     for (std::size_t g = 0; g < ListGroupCount; ++g) {
         m_setup.groups[g].folder = Text1[g]->text();
         m_setup.groups[g].stem = Text2[g]->text();
         m_setup.groups[g].strataFile = Text3[g]->text();
     }
     m_setup.ListTitle = TxtHyodai->text();
+    return true;
+}
+
+ListSetupResult IchiranHyo::saveSetup()
+{
     if (!m_changed)
-        return;
+        return {};
     const ListSetupResult saved = aquivo::SaveListSetup(m_setup, m_dataFolder);
-    if (!saved.ok) {
-        // The setup stays in memory and is written again at the next try.
-        m_prompter.fileError(this, ListSetupFilePath(m_dataFolder), saved.error);
-        return;
+    if (saved.ok) {
+        m_prompter.unmappable(this, kCaption, ListSetupFilePath(m_dataFolder), saved.unmappable);
+        m_changed = false;
     }
-    m_prompter.unmappable(this, kCaption, ListSetupFilePath(m_dataFolder), saved.unmappable);
-    m_changed = false;
+    // Otherwise the setup stays in memory and is written again at the next try.
+    return saved;
 }
 
 void IchiranHyo::done(int result)
 {
-    saveSetup();
+    if (!takeFields())
+        return;
+    for (;;) {
+        const ListSetupResult saved = saveSetup();
+        if (saved.ok)
+            break;
+        // The window stays until the user chooses: the edit is not lost
+        // without being asked.
+        const QString text = QStringLiteral("一覧表の設定を保存できませんでした。\n%1\n%2\n\n"
+                                            "もう一度保存しますか？\n「いいえ」を選ぶと保存せずに閉じます。")
+                                 .arg(saved.error, QDir::toNativeSeparators(ListSetupFilePath(m_dataFolder)));
+        if (m_prompter.ask(this, kCaption, text, Prompter::Icon::Warning) != Prompter::Answer::Yes)
+            break;
+    }
     QDialog::done(result);
 }
 
@@ -342,7 +369,11 @@ void IchiranHyo::CmdChisou_Click()
 
 void IchiranHyo::CmdCnPr_Click(ListOutput output)
 {
-    saveSetup();
+    if (!takeFields())
+        return;
+    const ListSetupResult saved = saveSetup();
+    if (!saved.ok)
+        m_prompter.fileError(this, ListSetupFilePath(m_dataFolder), saved.error);
     // A group's folder takes its closing separator, as an edit of the field.
     for (std::size_t g = 0; g < ListGroupCount; ++g) {
         if (!Text2[g]->text().isEmpty())

@@ -79,8 +79,11 @@ private:
 
     void build();
     void fillFields();
-    // Takes the fields into the setup and writes JFTLIST.DAT when edited.
-    void saveSetup();
+    // Takes the fields into the setup; false, with a message, when a folder
+    // holds what JFTLIST.DAT cannot keep.
+    bool takeFields();
+    // Writes JFTLIST.DAT when edited.
+    ListSetupResult saveSetup();
     void CmdSlct_Click(int index);
     void CmdClr_Click();
     void CmdChisou_Click();

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace aquivo;
 using aquivo::test::FakePrompter;
@@ -121,11 +124,108 @@ TEST_F(IchiranHyoTest, UnreadableOrUnwritableSetupFileIsReported)
     EXPECT_EQ(w->stemField(1)->text(), QStringLiteral("held")); // what the run held
 
     type(w->stemField(0), QStringLiteral("BH"));
-    w->close();
+    w->close(); // the question is answered No: close without saving
     ASSERT_EQ(prompter.said.size(), 2);
-    EXPECT_EQ(prompter.said[1].text, prompter.said[1].title + QLatin1Char('\n') + QDir::toNativeSeparators(setupFile()));
-    EXPECT_EQ(prompter.said[1].icon, Prompter::Icon::Critical);
+    EXPECT_TRUE(prompter.said[1].question);
+    EXPECT_TRUE(prompter.said[1].text.contains(QDir::toNativeSeparators(setupFile())));
+    EXPECT_TRUE(prompter.said[1].text.contains(QStringLiteral("同じ名前のフォルダーがある")));
+    EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(setup.groups[0].stem, QStringLiteral("BH")); // kept in memory for the run
+}
+
+// Asks as the user is asked, and does what the user does meanwhile.
+class ActingPrompter : public FakePrompter
+{
+public:
+    std::function<void()> whileAsked;
+    Answer ask(QWidget *parent, const QString &title, const QString &text, Icon icon) override
+    {
+        if (whileAsked)
+            whileAsked();
+        return FakePrompter::ask(parent, title, text, icon);
+    }
+};
+
+// A failed save keeps the window and the edit until the user chooses: try
+// again (which succeeds once the obstacle is gone) or close without saving.
+TEST_F(IchiranHyoTest, FailedSaveOnClosingOffersRetryOrCloseWithoutSaving)
+{
+    struct Case
+    {
+        const char *name;
+        std::deque<Prompter::Answer> answers;
+        int clearObstacleAtQuestion; // 1-based; 0 never
+        int questions;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"retry after the obstacle went", {Prompter::Answer::Yes}, 1, 1, true},
+        {"retry fails again, then close", {Prompter::Answer::Yes, Prompter::Answer::No}, 0, 2, false},
+        {"close without saving", {Prompter::Answer::No}, 0, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir data;
+        const QString file = ListSetupFilePath(data.path());
+        ListSetup held;
+        ActingPrompter acting;
+        acting.answers = c.answers;
+        IchiranHyo w(held, strata, settings, data.path(), acting);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        type(w.stemField(0), QStringLiteral("BH"));
+        // JFTLIST.DAT cannot be written while a folder takes its name.
+        ASSERT_TRUE(QDir(data.path()).mkdir(QStringLiteral("JFTLIST.DAT")));
+        int asked = 0;
+        bool openWhileAsked = true;
+        acting.whileAsked = [&] {
+            ++asked;
+            openWhileAsked = openWhileAsked && w.isVisible();
+            if (asked == c.clearObstacleAtQuestion)
+                QDir(data.path()).rmdir(QStringLiteral("JFTLIST.DAT"));
+        };
+        QTest::mouseClick(w.closeButton(), Qt::LeftButton);
+        EXPECT_EQ(asked, c.questions);
+        EXPECT_TRUE(openWhileAsked);
+        EXPECT_FALSE(w.isVisible());
+        ListSetup saved;
+        if (c.saved) {
+            ASSERT_TRUE(LoadListSetup(saved, data.path()).ok);
+            EXPECT_EQ(saved.groups[0].stem, QStringLiteral("BH"));
+            EXPECT_FALSE(w.listChanged());
+        } else {
+            EXPECT_TRUE(QFileInfo(file).isDir());
+            EXPECT_TRUE(w.listChanged());
+        }
+        EXPECT_EQ(held.groups[0].stem, QStringLiteral("BH"));
+    }
+}
+
+// JFTLIST.DAT cannot keep a quote: a folder holding one is refused, the
+// window stays and nothing is written until it is mended.
+TEST_F(IchiranHyoTest, QuoteInAFolderIsRefusedWithAMessage)
+{
+    auto w = open();
+    type(w->folderField(1), QStringLiteral("/data/\"site\""));
+    type(w->stemField(1), QStringLiteral("BH"));
+    QTest::mouseClick(w->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(prompter.said.size(), 1);
+    EXPECT_TRUE(prompter.said[0].text.contains(QStringLiteral("「\"」は使えません")));
+    EXPECT_EQ(QApplication::focusWidget(), w->folderField(1));
+    EXPECT_FALSE(QFileInfo::exists(setupFile()));
+
+    // Compiling is refused the same way.
+    QTest::mouseClick(w->compileButton(1), Qt::LeftButton);
+    EXPECT_EQ(prompter.said.size(), 2);
+    EXPECT_TRUE(prompter.savePaths.empty() && prompter.fileRequests.isEmpty());
+
+    type(w->folderField(1), QStringLiteral("/data/site"));
+    QTest::mouseClick(w->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    ListSetup saved;
+    ASSERT_TRUE(LoadListSetup(saved, dir.path()).ok);
+    EXPECT_EQ(saved.groups[1].folder, QStringLiteral("/data/site"));
 }
 
 TEST_F(IchiranHyoTest, EnterWalksThroughTheGroupsAndFocusPicksTheGroup)
