@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHashSeed>
 #include <QLibraryInfo>
 
 #include <algorithm>
@@ -116,6 +117,11 @@ int main(int argc, char **argv)
         if (const Command *command = findCommand(argv[1])) {
             const QStringList args = wordsFrom(argc, argv, 2);
             if (command->draws || (command->drawsFor && command->drawsFor(args))) {
+                // Qt orders a PDF's font objects by hash: a fixed seed makes
+                // two runs over the same test write the same bytes (all but
+                // the creation time), as a delivery compared with a sheet
+                // written alone expects.
+                QHashSeed::setDeterministicGlobalSeed();
                 qputenv("QT_QPA_PLATFORM", "offscreen");
                 QGuiApplication app(argc, argv);
                 return command->run(args);

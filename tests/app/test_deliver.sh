@@ -9,9 +9,6 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail=0
 check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
-# Qt seeds its hashes per process, which orders a PDF's font objects; a
-# fixed seed makes two runs comparable.
-export QT_HASH_SEED=0
 run() { "$aquivo" deliver --data-dir "$tmp/data" "$@" >"$tmp/out" 2>"$tmp/err"; }
 names() { (cd "$1" && ls | tr '\n' ' '); }
 # The time a PDF was written is the one thing that may differ.
