@@ -11,6 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     libcups2-dev cups-daemon cups-client
     desktop-file-utils shared-mime-info dpkg-dev
+    ccache
 )
 missing=()
 for p in "${packages[@]}"; do
