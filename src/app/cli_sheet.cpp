@@ -14,7 +14,8 @@ namespace aquivo::cli {
 
 namespace {
 
-const char16_t kSheetUsage[] = u"使い方: aquivo sheet [--data-dir DIR] [--style basic|jgs1995|jgs2003] FILE.JFE -o OUT.pdf";
+const char16_t kSheetUsage[] =
+    u"使い方: aquivo sheet [--data-dir DIR] [--style basic|jgs1995|jgs2003] [--progress] FILE.JFE -o OUT.pdf";
 
 // The style names the option takes; -1 for an unknown one.
 int styleFromName(const QString &name)
@@ -44,7 +45,8 @@ int runSheet(QStringList args)
         return ExitUsage;
 
     const Arguments parsed = parseArguments(
-        args, {{QStringLiteral("-o"), QStringLiteral("--output")}, {QStringLiteral("--style")}});
+        args, {{QStringLiteral("-o"), QStringLiteral("--output")}, {QStringLiteral("--style")}},
+        {QStringLiteral("--progress")});
     if (!parsed.error.isEmpty())
         return usageError(parsed.error);
     if (parsed.files.isEmpty())
@@ -72,7 +74,8 @@ int runSheet(QStringList args)
 
     const SheetLayout layout = LayoutSheet(record, style);
     SheetGraphScale scale;
-    const SheetDrawResult written = WriteSheetPdf(output, record, settings, layout, scale);
+    const SheetDrawResult written = WriteSheetPdf(output, record, settings, layout, scale,
+                                                  pageProgress(parsed.flags.contains(QStringLiteral("--progress"))));
     if (!written.ok) {
         printErr(QStringLiteral("%1: %2").arg(output, written.reason));
         return ExitFileError;

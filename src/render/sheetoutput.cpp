@@ -128,7 +128,8 @@ SheetDrawResult PrinterJobSink::printPage(const std::function<SheetDrawResult(Dr
     return {};
 }
 
-SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pageCount, const PageDrawer &draw)
+SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pageCount, const PageDrawer &draw,
+                              const PageProgress &progress)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -148,6 +149,11 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
         return {false, QStringLiteral("PDFファイルを作成できません: %1").arg(path)};
     }
     for (int p = 1; p <= pageCount; ++p) {
+        if (progress && !progress(p - 1, pageCount)) {
+            painter.end();
+            file.cancelWriting();
+            return {false, QStringLiteral("PDFファイルの保存を中止しました。"), true};
+        }
         if (p > 1)
             writer.newPage();
         PainterDrawTarget target(painter, resolution / 25.4, PaperPenPixelMm);
@@ -159,6 +165,8 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
         }
     }
     painter.end();
+    if (progress)
+        progress(pageCount, pageCount);
     QString error;
     if (!CommitSaveFile(file, &error))
         return {false, QStringLiteral("PDFファイルを書き込めません: %1 (%2)").arg(path, error)};
@@ -166,12 +174,12 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
 }
 
 SheetDrawResult WriteSheetPdf(const QString &path, const TestRecord &record, const AppSettings &settings,
-                              const SheetLayout &layout, SheetGraphScale &scale)
+                              const SheetLayout &layout, SheetGraphScale &scale, const PageProgress &progress)
 {
     const PaperGeometry paper = A4WholePage();
     return WritePdfPages(path, kDocumentName, layout.pageCount, [&](DrawTarget &target, int p) {
         return DrawSheetPage(target, record, settings, layout, PrintPageState(layout, settings, paper, p), scale);
-    });
+    }, progress);
 }
 
 } // namespace aquivo

@@ -4,6 +4,7 @@
 #include "render/painterdrawtarget.h"
 #include "render/sheetoutput.h"
 
+#include "core/analysis.h"
 #include "core/settings.h"
 #include "core/testrecord.h"
 #include "output/sheet/sheetlayout.h"
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace aquivo;
 using aquivo::test::LoadAnalysed;
@@ -165,6 +168,80 @@ TEST(SheetPdf, EveryPageInOneFileAndAFailedWriteKeepsTheOldOne)
         WriteSheetPdf(dir.filePath(QStringLiteral("no/such/folder/x.pdf")), r, settings, layout, scale);
     EXPECT_FALSE(nowhere.ok);
     EXPECT_TRUE(nowhere.reason.contains(QStringLiteral("x.pdf")));
+}
+
+namespace {
+
+// A logger's recovery: count readings a second apart, with the fitted
+// range found as the main window finds it.
+TestRecord DenseRecovery(int count)
+{
+    TestRecord r;
+    ResetToNewTest(r, count);
+    r.SectionDepth = {20.5f, 25.5f};
+    r.HoleDiameter = 0.086f;
+    r.EquivDiameter = 0.04f;
+    r.RefPointDepth = 3.2f;
+    r.EquilibriumLevel = 21;
+    for (int i = 1; i <= count; ++i) {
+        const float t = float(i - 1);
+        r.ElapsedTime[std::size_t(i)] = t;
+        r.Level[std::size_t(i)][0] = -18.2f * (1 - std::exp(-t / (count / 5.0f)));
+    }
+    r.ReadingCount = std::int16_t(count);
+    ComputeDifferences(r);
+    FitStraightLine(r);
+    return r;
+}
+
+// The page's graph area at 600 dpi as a printer sees it.
+QImage GraphsAt600Dpi(const TestRecord &r, const SheetLayout &layout, double resolution)
+{
+    constexpr double pxPerMm = 600 / 25.4;
+    constexpr double left = 50, top = 55, right = 195, bottom = 240;
+    QImage image(int((right - left) * pxPerMm), int((bottom - top) * pxPerMm), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(-left * pxPerMm, -top * pxPerMm);
+    PainterDrawTarget target(painter, pxPerMm, PaperPenPixelMm);
+    const AppSettings settings;
+    SheetPageState page = PrintPageState(layout, settings, A4WholePage(), 1);
+    page.resolution = resolution;
+    SheetGraphScale scale;
+    EXPECT_TRUE(DrawSheetPage(target, r, settings, layout, page, scale).ok);
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+// Four thousand readings put several marks on every resolvable step of the
+// graphs; merged, the page still rasterises as the page of every reading.
+TEST(SheetGraphs, MergedReadingsRasteriseAsEveryReadingAt600Dpi)
+{
+    const TestRecord r = DenseRecovery(4000);
+    ASSERT_TRUE(r.fittedRangeFound());
+    for (const int style : {StyleBasic, StyleJgs1995, StyleJgs2003}) {
+        SCOPED_TRACE(style);
+        const SheetLayout layout = LayoutSheet(r, style);
+        const QImage merged = GraphsAt600Dpi(r, layout, PrintResolutionMm);
+        const QImage every = GraphsAt600Dpi(r, layout, 0);
+        qint64 differing = 0, inked = 0;
+        int worst = 0;
+        for (int y = 0; y < merged.height(); ++y) {
+            const auto *a = reinterpret_cast<const QRgb *>(merged.constScanLine(y));
+            const auto *b = reinterpret_cast<const QRgb *>(every.constScanLine(y));
+            for (int x = 0; x < merged.width(); ++x) {
+                inked += qGray(b[x]) < 255;
+                if (a[x] != b[x]) {
+                    ++differing;
+                    worst = std::max(worst, std::abs(qGray(a[x]) - qGray(b[x])));
+                }
+            }
+        }
+        EXPECT_GT(inked, 100000);
+        EXPECT_EQ(differing, 0) << "worst grey difference " << worst << " of " << inked << " inked pixels";
+    }
 }
 
 TEST(PrinterJobSink, NoPrinterIsReportedNotCrashedOn)
