@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -10,7 +11,7 @@ using namespace aquivo;
 
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 // Points along x every step mm.
 std::vector<GraphPoint> alongX(int count, double step)
@@ -91,7 +92,7 @@ TEST(GraphMerge, TheMergedLinePassesWithinTheResolutionOfEveryReading)
 // mark.
 TEST(GraphMerge, APointThatIsNotFiniteBreaksTheLineAndIsNoMark)
 {
-    const std::vector<GraphPoint> points{{0, 0}, {0.01, 0}, {0.02, 0}, {nan, 5}, {0.03, 0}, {0.04, 0}};
+    const std::vector<GraphPoint> points{{0, 0}, {0.01, 0}, {0.02, 0}, {notANumber, 5}, {0.03, 0}, {0.04, 0}};
     const auto line = MergeLineVertices(points, PrintResolutionMm);
     ASSERT_EQ(line.size(), 5u);
     EXPECT_EQ(line[0], points[0]);
