@@ -1,5 +1,6 @@
 // The main window's reaction to one edit at 500 readings: store, the two
-// analysis steps and the graph redraw.
+// analysis steps and the graph redraw; and turning a page of the data sheet
+// preview of the same test.
 #include "core/analysis.h"
 #include "core/graphscale.h"
 #include "core/readingtable.h"
@@ -10,6 +11,9 @@
 #include "ui/main/wldata.h"
 #include "ui/diagnostics/diagnosticsplot.h"
 #include "ui/diagnostics/frmdiagnostics.h"
+#include "ui/sheet/datasheet.h"
+#include "core/settings.h"
+#include "render/sheetoutput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,6 +158,48 @@ void BM_DiagnosticsWindowAfterEdit(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DiagnosticsWindowAfterEdit)->Unit(benchmark::kMicrosecond);
+// Pages go nowhere; the preview takes A4 paper from it.
+struct NoPrinter : PageJobSink
+{
+    bool ready() const override { return false; }
+    QString reason() const override { return {}; }
+    PaperGeometry paper() const override { return PaperGeometry{210, 297, 200, 287}; }
+    SheetDrawResult printPage(const std::function<SheetDrawResult(DrawTarget &)> &) override { return {}; }
+};
+
+// One page turn of the preview of the 500-reading sheet (18 pages in the
+// JGS styles), at the size it takes on a 1080-line screen: the page drawn
+// anew into the preview's image.
+void BM_PreviewPageTurn(benchmark::State &state)
+{
+    TestRecord r;
+    fill(r);
+    FitStraightLine(r);
+    AppSettings settings;
+    settings.DataSheet = std::int16_t(state.range(0));
+    SilentPrompter prompter;
+    DataSheet *sheet = OpenDataSheet(r, settings, prompter, nullptr,
+                                     [](const AppSettings &) { return std::make_unique<NoPrinter>(); });
+    if (!sheet) {
+        state.SkipWithError("the preview did not open");
+        return;
+    }
+    sheet->resize(int(972 * 210 / 297.0), 972);
+    QCoreApplication::processEvents();
+    const int pages = sheet->layout().pageCount;
+    bool forward = true;
+    for (auto _ : state) {
+        if (forward ? sheet->currentPage() == pages : sheet->currentPage() == 1)
+            forward = !forward;
+        if (forward)
+            sheet->nextPage();
+        else
+            sheet->previousPage();
+    }
+    state.counters["pages"] = pages;
+    delete sheet;
+}
+BENCHMARK(BM_PreviewPageTurn)->Arg(StyleBasic)->Arg(StyleJgs1995)->Arg(StyleJgs2003)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

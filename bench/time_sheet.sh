@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Times `aquivo sheet` as a whole process on a 500-reading test, the three
-# styles side by side in one run (basic 17 pages, JGS1995 and JGS2003 18).
+# styles side by side in one run (basic 17 pages, JGS1995 and JGS2003 18);
+# then on logger-sized tests of 8,000 and 32,767 readings (the graphs
+# merge what the paper cannot show, so a page costs the same whatever the
+# count), with the PDF's size per page.
 # Usage: bench/time_sheet.sh [path/to/aquivo]   (default build/src/app/aquivo)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -24,4 +27,36 @@ else
 fi
 for s in "${styles[@]}"; do
     echo "$s: $(pdfinfo "$tmp/$s.pdf" 2>/dev/null | grep '^Pages' || true)"
+done
+
+# A logger's recovery, a reading a second, in a test file of count readings
+# (the header of the 500-reading test) and a data folder that takes them.
+logger_test() {
+    local count="$1" out="$2"
+    {
+        head -n 9 "$input"
+        awk -v n="$count" 'BEGIN { for (i = 0; i < n; ++i) printf "%d,%.4f\r\n", i, -18.2 * (1 - exp(-i / (n / 5))) }'
+    } >"$out"
+}
+mkdir -p "$tmp/logger"
+printf 'MaxData=32767\r\n' >"$tmp/logger/JFTSET.INI"
+for count in 8000 32767; do
+    logger_test "$count" "$tmp/logger/r$count.jfe"
+    cmds=()
+    for s in "${styles[@]}"; do
+        cmds+=("$aquivo sheet --data-dir $tmp/logger --style $s $tmp/logger/r$count.jfe -o $tmp/logger/$s-$count.pdf")
+    done
+    runs=3
+    [ "$count" -gt 10000 ] && runs=1
+    if command -v hyperfine >/dev/null; then
+        hyperfine --runs "$runs" -N "${cmds[@]}"
+    else
+        for c in "${cmds[@]}"; do echo "$c"; time $c >/dev/null; done
+    fi
+    for s in "${styles[@]}"; do
+        pdf="$tmp/logger/$s-$count.pdf"
+        pages=$(pdfinfo "$pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
+        size=$(stat -c %s "$pdf")
+        echo "$s, $count readings: $pages pages, $((size / 1024)) KiB, $((size / ${pages:-1} / 1024)) KiB a page"
+    done
 done

@@ -12,6 +12,7 @@ packages=(
     libcups2-dev cups-daemon cups-client
     desktop-file-utils shared-mime-info dpkg-dev file
     lintian appstream man-db groff-base imagemagick xdotool
+    ccache
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -104,4 +104,15 @@ int usageError(const QString &command, const QString &reason, const QString &usa
     return ExitUsage;
 }
 
+std::function<bool(int, int)> pageProgress(bool wanted)
+{
+    if (!wanted)
+        return {};
+    return [](int done, int total) {
+        if (done > 0)
+            printErr(QStringLiteral("ページ %1/%2").arg(done).arg(total));
+        return true;
+    };
+}
+
 } // namespace aquivo::cli

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+
 namespace aquivo {
 struct AppSettings;
 struct TestRecord;
@@ -45,6 +47,10 @@ bool loadTest(const QString &path, const AppSettings &settings, TestRecord &reco
 // Writes a line to stdout / stderr in UTF-8.
 void printOut(const QString &line);
 void printErr(const QString &line);
+
+// For --progress: a line "ページ n/N" on stderr as each page is done;
+// nothing when not wanted.
+std::function<bool(int done, int total)> pageProgress(bool wanted);
 
 // Prints "aquivo <command>: <reason>" (when there is a reason) and the
 // command's usage line to stderr; returns ExitUsage.

@@ -15,7 +15,7 @@ namespace aquivo::cli {
 namespace {
 
 const char16_t kListUsage[] = u"使い方: aquivo list [--data-dir DIR] [--title TEXT] [--k-notation times|e] "
-                              u"[GROUP [--strata FILE]]... -o OUT.txt|OUT.pdf";
+                              u"[--progress] [GROUP [--strata FILE]]... -o OUT.txt|OUT.pdf";
 
 int usageError(const QString &reason)
 {
@@ -27,6 +27,7 @@ struct ListArguments
     QList<ListGroup> groups;
     QString title;
     bool hasTitle = false;
+    bool progress = false;
     QString notation;
     QString output;
     QString error;
@@ -46,7 +47,9 @@ ListArguments parseListArguments(const QStringList &args)
             || name == QLatin1String("--title") || name == QLatin1String("--k-notation")
             || name == QLatin1String("--strata");
         if (!valued) {
-            if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            if (a == QLatin1String("--progress")) {
+                parsed.progress = true;
+            } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
                 parsed.error = QStringLiteral("不明なオプションです: %1").arg(a);
             } else if (parsed.groups.size() >= ListGroupCount) {
                 parsed.error = QStringLiteral("グループは%1つまでです: %2").arg(ListGroupCount).arg(a);
@@ -149,7 +152,9 @@ int runList(QStringList args)
             printErr(QStringLiteral("%1: Shift_JIS にない文字を ? として書き込みました: %2")
                          .arg(parsed.output, written.unmappable));
     } else {
-        error = WriteListPdf(parsed.output, compiled.table, settings.IchiranText1, settings.IchiranText2).reason;
+        error = WriteListPdf(parsed.output, compiled.table, settings.IchiranText1, settings.IchiranText2,
+                             pageProgress(parsed.progress))
+                    .reason;
     }
     if (!error.isEmpty()) {
         printErr(QStringLiteral("%1: %2").arg(parsed.output, error));

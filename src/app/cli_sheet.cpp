@@ -10,7 +10,8 @@ namespace aquivo::cli {
 
 namespace {
 
-const char16_t kSheetUsage[] = u"使い方: aquivo sheet [--data-dir DIR] [--style basic|jgs1995|jgs2003] FILE.JFE -o OUT.pdf";
+const char16_t kSheetUsage[] =
+    u"使い方: aquivo sheet [--data-dir DIR] [--style basic|jgs1995|jgs2003] [--progress] FILE.JFE -o OUT.pdf";
 
 int usageError(const QString &reason)
 {
@@ -39,7 +40,8 @@ int runSheet(QStringList args)
         return ExitUsage;
 
     const Arguments parsed = parseArguments(
-        args, {{QStringLiteral("-o"), QStringLiteral("--output")}, {QStringLiteral("--style")}});
+        args, {{QStringLiteral("-o"), QStringLiteral("--output")}, {QStringLiteral("--style")}},
+        {QStringLiteral("--progress")});
     if (!parsed.error.isEmpty())
         return usageError(parsed.error);
     if (parsed.files.isEmpty())
@@ -64,7 +66,8 @@ int runSheet(QStringList args)
     if (!loadTest(input, settings, record))
         return ExitFileError;
     int pages = 0;
-    const SheetDrawResult written = WriteTestSheetPdf(output, record, settings, style, &pages);
+    const SheetDrawResult written = WriteTestSheetPdf(output, record, settings, style, &pages,
+                                                      pageProgress(parsed.flags.contains(QStringLiteral("--progress"))));
     if (!written.ok) {
         printErr(QStringLiteral("%1: %2").arg(output, written.reason));
         return ExitFileError;

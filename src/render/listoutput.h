@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/sheet/sheetpage.h"
+#include "render/sheetoutput.h"
 
 #include <QString>
 
@@ -12,6 +13,6 @@ struct ResultTable;
 // as on a printer whose printable area is the whole page; levelCaption1/2
 // head the two water-level columns.
 SheetDrawResult WriteListPdf(const QString &path, const ResultTable &table, const QString &levelCaption1,
-                             const QString &levelCaption2);
+                             const QString &levelCaption2, const PageProgress &progress = {});
 
 } // namespace aquivo

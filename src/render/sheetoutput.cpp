@@ -155,7 +155,8 @@ SheetDrawResult PrinterJobSink::printPage(const std::function<SheetDrawResult(Dr
 #endif
 }
 
-SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pageCount, const PageDrawer &draw)
+SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pageCount, const PageDrawer &draw,
+                              const PageProgress &progress)
 {
     // The reasons name no path: whoever reports them names it once.
     SaveFile file(path);
@@ -179,6 +180,11 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
         return {false, QStringLiteral("PDFファイルを作成できません。")};
     }
     for (int p = 1; p <= pageCount; ++p) {
+        if (progress && !progress(p - 1, pageCount)) {
+            painter.end();
+            file.cancel();
+            return {false, QStringLiteral("PDFファイルの保存を中止しました。"), true};
+        }
         if (p > 1)
             writer.newPage();
         PainterDrawTarget target(painter, resolution / 25.4, PaperPenPixelMm);
@@ -190,29 +196,31 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
         }
     }
     painter.end();
+    if (progress)
+        progress(pageCount, pageCount);
     if (!file.commit(&error))
         return {false, QStringLiteral("PDFファイルを書き込めません。") + error};
     return {};
 }
 
 SheetDrawResult WriteSheetPdf(const QString &path, const TestRecord &record, const AppSettings &settings,
-                              const SheetLayout &layout, SheetGraphScale &scale)
+                              const SheetLayout &layout, SheetGraphScale &scale, const PageProgress &progress)
 {
     const PaperGeometry paper = A4WholePage();
     return WritePdfPages(path, kDocumentName, layout.pageCount, [&](DrawTarget &target, int p) {
         return DrawSheetPage(target, record, settings, layout, PrintPageState(layout, settings, paper, p), scale);
-    });
+    }, progress);
 }
 
 SheetDrawResult WriteTestSheetPdf(const QString &path, TestRecord &record, const AppSettings &settings, int style,
-                                  int *pages)
+                                  int *pages, const PageProgress &progress)
 {
     FitStraightLine(record);
     const SheetLayout layout = LayoutSheet(record, style);
     if (pages)
         *pages = layout.pageCount;
     SheetGraphScale scale;
-    return WriteSheetPdf(path, record, settings, layout, scale);
+    return WriteSheetPdf(path, record, settings, layout, scale, progress);
 }
 
 } // namespace aquivo

@@ -77,21 +77,27 @@ PaperGeometry A4WholePage();
 // Draws page p (1-based) of a document on the target.
 using PageDrawer = std::function<SheetDrawResult(DrawTarget &, int page)>;
 
+// Told before each page how many of the total are done, and once more when
+// all are; returns false to stop the work.
+using PageProgress = std::function<bool(int done, int total)>;
+
 // Writes pageCount pages into one A4 portrait PDF with the title given,
 // each drawn as on a printer whose printable area is the whole page,
-// through QSaveFile so a failed write leaves an earlier file whole.
-SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pageCount, const PageDrawer &draw);
+// through QSaveFile so a failed or cancelled write leaves an earlier file
+// whole.
+SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pageCount, const PageDrawer &draw,
+                              const PageProgress &progress = {});
 
 // Writes every page of the sheet into one A4 portrait PDF, each placed as
 // on a printer whose printable area is the whole page, through QSaveFile
 // so a failed write leaves an earlier file whole.
 SheetDrawResult WriteSheetPdf(const QString &path, const TestRecord &record, const AppSettings &settings,
-                              const SheetLayout &layout, SheetGraphScale &scale);
+                              const SheetLayout &layout, SheetGraphScale &scale, const PageProgress &progress = {});
 
 // The data sheet of a test read for output: runs the straight-line fit,
 // lays the sheet out in the style and writes every page as WriteSheetPdf
 // does. The page count goes to *pages.
 SheetDrawResult WriteTestSheetPdf(const QString &path, TestRecord &record, const AppSettings &settings, int style,
-                                  int *pages = nullptr);
+                                  int *pages = nullptr, const PageProgress &progress = {});
 
 } // namespace aquivo

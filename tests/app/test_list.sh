@@ -27,6 +27,13 @@ check "k-Exponent setting" 'cmp -s "$tmp/set.txt" "$data/expected_times.txt"'
 run --k-notation e $site -o "$tmp/over.txt" >/dev/null
 check "--k-notation e overrides the setting" 'cmp -s "$tmp/over.txt" "$data/expected_e.txt"'
 rm "$tmp/data/JFTSET.INI"
+# Nothing but the result line unless --progress asks for a line a page (Qt's
+# own notes about the session left aside).
+qtnotes() { grep -v '^QStandardPaths: '; }
+err=$(run $site -o "$tmp/quiet.pdf" 2>&1 >/dev/null | qtnotes)
+check "no progress unasked" '[ -z "$err" ]'
+err=$(run --progress $site -o "$tmp/progress.pdf" 2>&1 >/dev/null | qtnotes)
+check "--progress a line a page" '[ "$err" = "ページ 1/1" ]'
 
 # Forty rows fill one A4 page; the forty-first starts a second.
 mkdir "$tmp/many"

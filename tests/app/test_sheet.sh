@@ -54,6 +54,15 @@ check "unreadable file" '[ $? -eq 1 ] && [ ! -e "$tmp/x.pdf" ]'
 run "$data/worked_jft.jfe" -o "$tmp/no/such/dir/x.pdf" >/dev/null 2>&1
 check "unwritable output" '[ $? -eq 1 ]'
 
+# Nothing but the result line unless --progress asks for a line a page (Qt's
+# own notes about the session left aside).
+qtnotes() { grep -v '^QStandardPaths: '; }
+err=$(run --style jgs2003 "$data/ns60.jfe" -o "$tmp/quiet.pdf" 2>&1 >/dev/null | qtnotes)
+check "no progress unasked" '[ -z "$err" ]'
+err=$(run --progress --style jgs2003 "$data/ns60.jfe" -o "$tmp/progress.pdf" 2>&1 >/dev/null | qtnotes)
+check "--progress a line a page" '[ "$err" = "$(printf "ページ 1/3\nページ 2/3\nページ 3/3")" ]'
+check "--progress same PDF pages" '[ "$(pages "$tmp/progress.pdf")" = 3 ]'
+
 # The style stored in the settings is used when none is given.
 printf 'DataSheet=0\r\n' > "$tmp/data/JFTSET.INI"
 run "$data/jft30.jfe" -o "$tmp/settings.pdf" >/dev/null 2>&1

@@ -4,6 +4,7 @@
 #include "render/painterdrawtarget.h"
 #include "render/sheetoutput.h"
 
+#include "core/analysis.h"
 #include "core/settings.h"
 #include "core/testrecord.h"
 #include "output/sheet/sheetlayout.h"
@@ -14,9 +15,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace aquivo;
 using aquivo::test::LoadAnalysed;
@@ -166,6 +173,105 @@ TEST(SheetPdf, EveryPageInOneFileAndAFailedWriteKeepsTheOldOne)
     EXPECT_FALSE(nowhere.ok);
     // The reason only: whoever reports it names the path, once.
     EXPECT_EQ(nowhere.reason, QStringLiteral("PDFファイルを作成できません。保存先のフォルダーが見つかりません。"));
+}
+
+namespace {
+
+// A logger's recovery: count readings a second apart, with the fitted
+// range found as the main window finds it.
+TestRecord DenseRecovery(int count)
+{
+    TestRecord r = LoadAnalysed(QStringLiteral("jft500.jfe"));
+    r.resizeReadingTable(count);
+    for (int i = 1; i <= count; ++i) {
+        const float t = float(i - 1);
+        r.ElapsedTime[std::size_t(i)] = t;
+        r.Level[std::size_t(i)][0] = -18.2f * (1 - std::exp(-t / (count / 5.0f)));
+    }
+    r.ReadingCount = std::int16_t(count);
+    ComputeDifferences(r);
+    FitStraightLine(r);
+    return r;
+}
+
+// Page 1 of the sheet as a PDF, its graph area rasterised at 600 dpi the
+// way a printer puts it down: each pixel ink or paper, no shading.
+QImage PrintedGraphs(const TestRecord &r, const SheetLayout &layout, double resolution, const QString &pdf)
+{
+    const AppSettings settings;
+    const PaperGeometry paper = A4WholePage();
+    SheetGraphScale scale;
+    const SheetDrawResult written = WritePdfPages(pdf, QStringLiteral("t"), 1, [&](DrawTarget &target, int p) {
+        SheetPageState page = PrintPageState(layout, settings, paper, p);
+        page.resolution = resolution;
+        return DrawSheetPage(target, r, settings, layout, page, scale);
+    });
+    EXPECT_TRUE(written.ok);
+    constexpr double pxPerMm = 600 / 25.4;
+    const auto px = [](double mm) { return QString::number(int(mm * pxPerMm)); };
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
+                                              QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
+                                              QStringLiteral("no"), QStringLiteral("-x"), px(50), QStringLiteral("-y"),
+                                              px(55), QStringLiteral("-W"), px(145), QStringLiteral("-H"), px(185),
+                                              QStringLiteral("-singlefile"), pdf, pdf});
+    raster.waitForFinished(120000);
+    return QImage(pdf + QStringLiteral(".pgm"));
+}
+
+// Whether the pixel at (x, y) of a is ink or paper there or on one of its
+// neighbours in b: an edge that moved by less than a pixel.
+bool WithinAPixel(const QImage &a, const QImage &b, int x, int y)
+{
+    const bool ink = qGray(a.pixel(x, y)) < 128;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int qx = std::clamp(x + dx, 0, b.width() - 1), qy = std::clamp(y + dy, 0, b.height() - 1);
+            if ((qGray(b.pixel(qx, qy)) < 128) == ink)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// Four thousand readings put several marks on every step the paper
+// resolves. Merged, the page prints at 600 dpi as the page of every
+// reading: a pixel that is ink in one and paper in the other lies on an
+// edge of the band of marks that moved by less than a pixel, and such
+// pixels are under a hundredth of the ink.
+TEST(SheetGraphs, MergedReadingsPrintAsEveryReadingAt600Dpi)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const TestRecord r = DenseRecovery(4000);
+    ASSERT_EQ(r.ReadingCount, 4000);
+    for (const int style : {StyleBasic, StyleJgs1995, StyleJgs2003}) {
+        SCOPED_TRACE(style);
+        const SheetLayout layout = LayoutSheet(r, style);
+        const QImage merged = PrintedGraphs(r, layout, PrintResolutionMm, dir.filePath(QStringLiteral("merged")));
+        const QImage every = PrintedGraphs(r, layout, 0, dir.filePath(QStringLiteral("every")));
+        ASSERT_FALSE(merged.isNull());
+        ASSERT_EQ(merged.size(), every.size());
+        qint64 differing = 0, inked = 0, beyondAPixel = 0;
+        for (int y = 0; y < merged.height(); ++y) {
+            const uchar *a = merged.constScanLine(y);
+            const uchar *b = every.constScanLine(y);
+            for (int x = 0; x < merged.width(); ++x) {
+                inked += b[x] < 128;
+                if ((a[x] < 128) == (b[x] < 128))
+                    continue;
+                ++differing;
+                if (!WithinAPixel(merged, every, x, y) || !WithinAPixel(every, merged, x, y))
+                    ++beyondAPixel;
+            }
+        }
+        EXPECT_GT(inked, 100000);
+        EXPECT_EQ(beyondAPixel, 0) << differing << " pixels differ";
+        EXPECT_LT(differing * 100, inked);
+    }
 }
 
 TEST(PrinterJobSink, NoPrinterIsReportedNotCrashedOn)

@@ -48,4 +48,32 @@ QString FakePrompter::chooseFolder(QWidget *, const QString &, const QString &)
     return takeFront(folderPaths, QString());
 }
 
+namespace {
+class ScriptedProgress : public Prompter::Progress
+{
+public:
+    ScriptedProgress(FakePrompter &owner, qsizetype index)
+        : m_owner(owner)
+        , m_index(index)
+    {
+    }
+    bool step(int done) override
+    {
+        m_owner.progressSeen[m_index].steps.append(done);
+        return m_owner.cancelAtStep < 0 || done < m_owner.cancelAtStep;
+    }
+
+private:
+    FakePrompter &m_owner;
+    qsizetype m_index;
+};
+} // namespace
+
+std::unique_ptr<Prompter::Progress> FakePrompter::progress(QWidget *, const QString &title, const QString &label,
+                                                           int total)
+{
+    progressSeen.append({title, label, total, {}});
+    return std::make_unique<ScriptedProgress>(*this, progressSeen.size() - 1);
+}
+
 } // namespace aquivo::test

@@ -27,6 +27,17 @@ public:
     std::deque<QString> folderPaths;  // for chooseFolder(); cancel when empty
     QList<Said> said;
     QList<FileRequest> fileRequests;
+    // progress(): the work is cancelled when it reports this many steps
+    // done (never when negative); every step reported is kept.
+    int cancelAtStep = -1;
+    struct ProgressSeen
+    {
+        QString title;
+        QString label;
+        int total = 0;
+        QList<int> steps;
+    };
+    QList<ProgressSeen> progressSeen;
 
     void message(QWidget *, const QString &title, const QString &text, Icon icon) override;
     Answer ask(QWidget *, const QString &title, const QString &text, Icon icon) override;
@@ -34,6 +45,7 @@ public:
     QString openFile(QWidget *, const FileRequest &request) override;
     QString saveFile(QWidget *, const FileRequest &request) override;
     QString chooseFolder(QWidget *, const QString &title, const QString &start) override;
+    std::unique_ptr<Progress> progress(QWidget *, const QString &title, const QString &label, int total) override;
 };
 
 } // namespace aquivo::test

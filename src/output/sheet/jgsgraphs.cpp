@@ -1,6 +1,7 @@
 #include "sheetgraphs.h"
 
 #include "fitnumber.h"
+#include "output/sheet/graphmerge.h"
 
 #include "core/numberformat.h"
 #include "core/segmentclip.h"
@@ -216,13 +217,23 @@ void marksAndLines(const SheetContext &c, const Box &box, const QString &markFon
     const int color = c.settings.GraphLineCol;
     c.pen(c.page.graphLineWidth, StyleSolid, color);
     c.font(markFont, c.settings.GraphMarkSize);
+    // Readings closer on paper than the page resolves draw as one, so a
+    // page costs the same however many readings it shows.
+    std::vector<GraphPoint> points, inside;
+    points.reserve(std::size_t(std::max(last, 0)));
     for (int i = 1; i <= last; ++i) {
-        const double x = xOf(i), y = yOf(i);
-        if (std::isfinite(x) && std::isfinite(y) && box.contains(x, y))
-            c.printCentred(kMark, x, y);
+        const GraphPoint p{xOf(i), yOf(i)};
+        points.push_back(p);
+        if (std::isfinite(p.x) && std::isfinite(p.y) && box.contains(p.x, p.y))
+            inside.push_back(p);
     }
-    for (int i = 2; i <= last; ++i)
-        clippedLine(c, box, xOf(i - 1), yOf(i - 1), xOf(i), yOf(i), color);
+    const double halfWidth = c.target.textWidth(kMark) / 2;
+    const double halfHeight = c.target.textHeight(kMark) / 2;
+    for (const GraphPoint &p : MergeMarks(inside, c.page.resolution))
+        c.printAt(kMark, p.x - halfWidth, p.y - halfHeight);
+    const std::vector<GraphPoint> line = MergeLineVertices(points, c.page.resolution);
+    for (std::size_t k = 1; k < line.size(); ++k)
+        clippedLine(c, box, line[k - 1].x, line[k - 1].y, line[k].x, line[k].y, color);
     c.target.setForeColor(0);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/sheet/graphmerge.h"
 #include "output/sheet/sheetgraphscale.h"
 #include "output/sheet/sheetlayout.h"
 
@@ -40,6 +41,9 @@ struct SheetPageState
     std::int16_t fittedLineWidth = 1;
     std::int16_t currentPage = 1;
     QString pageLabel;
+    // Graph marks and line vertices closer than this (mm) draw as one: the
+    // smallest distance a printer resolves. 0 draws every reading.
+    double resolution = PrintResolutionMm;
 };
 
 // A pen width setting as whole device pixels: nearest, halves to even,
@@ -58,6 +62,7 @@ struct SheetDrawResult
 {
     bool ok = true;
     QString reason; // Japanese, for the user
+    bool cancelled = false; // the user stopped the work; nothing to report
 };
 
 // Draws the page named in the page state with the drawer of the layout's

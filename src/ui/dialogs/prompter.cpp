@@ -7,11 +7,36 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace aquivo {
 
 namespace {
+
+class DialogProgress : public Prompter::Progress
+{
+public:
+    DialogProgress(QWidget *parent, const QString &title, const QString &label, int total)
+        : m_dialog(label, QStringLiteral("キャンセル"), 0, total, parent)
+    {
+        m_dialog.setWindowTitle(title);
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(1000);
+        m_dialog.setAutoClose(true);
+        m_dialog.setValue(0);
+    }
+
+    bool step(int done) override
+    {
+        // A modal dialog takes its events (the cancel button) here.
+        m_dialog.setValue(done);
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
 
 QMessageBox::Icon toIcon(Prompter::Icon icon)
 {
@@ -107,6 +132,12 @@ QStringList DialogPrompter::openFiles(QWidget *parent, const FileRequest &r)
 QString DialogPrompter::chooseFolder(QWidget *parent, const QString &title, const QString &start)
 {
     return QFileDialog::getExistingDirectory(parent, title, start);
+}
+
+std::unique_ptr<Prompter::Progress> Prompter::progress(QWidget *parent, const QString &title, const QString &label,
+                                                     int total)
+{
+    return std::make_unique<DialogProgress>(parent, title, label, total);
 }
 
 } // namespace aquivo

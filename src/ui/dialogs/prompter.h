@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QWidget;
 
 namespace aquivo {
@@ -26,6 +28,17 @@ public:
         bool confirmOverwrite = true; // false: the caller asks itself
     };
 
+    // Work that may take a while: the user sees how far it got and may
+    // stop it.
+    class Progress
+    {
+    public:
+        virtual ~Progress() = default;
+        // done of the total steps are finished; false once the user
+        // cancelled.
+        virtual bool step(int done) = 0;
+    };
+
     virtual ~Prompter() = default;
 
     virtual void message(QWidget *parent, const QString &title, const QString &text, Icon icon) = 0;
@@ -39,6 +52,10 @@ public:
     virtual QStringList openFiles(QWidget *parent, const FileRequest &request);
     // An existing folder; empty when cancelled (always, unless overridden).
     virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &start);
+    // A progress dialog with a cancel button for total steps; it appears
+    // only when the work looks like taking more than about a second.
+    virtual std::unique_ptr<Progress> progress(QWidget *parent, const QString &title, const QString &label,
+                                               int total);
 
     // A file that could not be read or written: the reason as the title,
     // and, since a title bar cuts a long one off, the whole reason again in

@@ -164,8 +164,9 @@ void ResultList::savePdf()
     const QString path = m_prompter.saveFile(this, request);
     if (path.isEmpty())
         return;
-    const SheetDrawResult written = WriteListPdf(path, m_table, m_settings.IchiranText1, m_settings.IchiranText2);
-    if (!written.ok)
+    const SheetDrawResult written = WriteListPdf(path, m_table, m_settings.IchiranText1, m_settings.IchiranText2,
+                                                 SavingProgress(m_prompter, this, kPdfTitle));
+    if (!written.ok && !written.cancelled)
         m_prompter.message(this, kPdfTitle, written.reason + QLatin1Char('\n') + QDir::toNativeSeparators(path),
                            Prompter::Icon::Warning);
 }

@@ -172,8 +172,9 @@ void DataSheet::savePdf()
     const QString path = m_prompter.saveFile(this, request);
     if (path.isEmpty())
         return;
-    const SheetDrawResult written = WriteSheetPdf(path, m_record, m_settings, m_layout, m_scale);
-    if (!written.ok)
+    const SheetDrawResult written = WriteSheetPdf(path, m_record, m_settings, m_layout, m_scale,
+                                                  SavingProgress(m_prompter, this, kPdfTitle));
+    if (!written.ok && !written.cancelled)
         m_prompter.message(this, kPdfTitle, written.reason + QLatin1Char('\n') + QDir::toNativeSeparators(path),
                            Prompter::Icon::Warning);
 }

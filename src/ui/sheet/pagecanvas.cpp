@@ -67,32 +67,56 @@ void PlacePreviewWindow(QWidget *window, const PaperGeometry &paper)
     window->move(avail.center() - QPoint(width / 2, height / 2));
 }
 
-void PrintPageJobs(PageJobSink &sink, int count, const std::function<SheetDrawResult(DrawTarget &, int)> &draw,
-                   Prompter &prompter, QWidget *parent, const QString &title, int firstPage)
+int PrintPageJobs(PageJobSink &sink, int count, const std::function<SheetDrawResult(DrawTarget &, int)> &draw,
+                  Prompter &prompter, QWidget *parent, const QString &title, int firstPage)
 {
     if (!sink.ready()) {
         prompter.message(parent, title, sink.reason(), Prompter::Icon::Warning);
-        return;
+        return 0;
     }
+    const std::unique_ptr<Prompter::Progress> progress =
+        prompter.progress(parent, title, QStringLiteral("印刷しています…"), count);
+    int sent = 0;
     for (int i = 0; i < count; ++i) {
+        if (!progress->step(i)) {
+            prompter.message(parent, title,
+                             QStringLiteral("印刷を中止しました。%1 ページのうち %2 ページを送りました。").arg(count).arg(sent),
+                             Prompter::Icon::Information);
+            return sent;
+        }
         const SheetDrawResult printed = sink.printPage([&](DrawTarget &target) { return draw(target, i); });
-        if (printed.ok)
+        if (printed.ok) {
+            ++sent;
             continue;
+        }
         // Which page did not print, and whether the rest still should.
         const int page = firstPage + i;
         const QString failed = QStringLiteral("%1 ページ目を印刷できませんでした。\n%2").arg(page).arg(printed.reason);
         if (i == count - 1) {
             prompter.message(parent, title, failed, Prompter::Icon::Warning);
-            return;
+            return sent;
         }
         const QString question = failed + QStringLiteral("\n\n続けて %1 ページ目から印刷しますか？").arg(page + 1);
         if (prompter.askOkCancel(parent, title, question, Prompter::Icon::Warning) != Prompter::Answer::Ok)
-            return;
+            return sent;
     }
+    progress->step(count);
     // Once, after the jobs: a paused queue holding them, or jobs only
     // handed to the system.
     if (const QString notice = sink.notice(); !notice.isEmpty())
         prompter.message(parent, title, notice, Prompter::Icon::Information);
+    return sent;
+}
+
+std::function<bool(int, int)> SavingProgress(Prompter &prompter, QWidget *parent, const QString &title)
+{
+    // The dialog opens with the writer's first page, when its count is known.
+    auto progress = std::make_shared<std::unique_ptr<Prompter::Progress>>();
+    return [progress, &prompter, parent, title](int done, int total) {
+        if (!*progress)
+            *progress = prompter.progress(parent, title, QStringLiteral("PDFファイルを保存しています…"), total);
+        return (*progress)->step(done);
+    };
 }
 
 } // namespace aquivo

@@ -44,8 +44,14 @@ void PlacePreviewWindow(QWidget *window, const PaperGeometry &paper);
 
 // Prints count pages, one job each, page i (0-based) drawn by draw. A page
 // that fails is said under title by its number (firstPage + i), and the
-// user chooses whether the pages after it still print.
-void PrintPageJobs(PageJobSink &sink, int count, const std::function<SheetDrawResult(DrawTarget &, int)> &draw,
-                   Prompter &prompter, QWidget *parent, const QString &title, int firstPage = 1);
+// user chooses whether the pages after it still print. Long printing shows
+// its progress; when the user stops it no further page is sent, and a
+// message says how many were. Returns the number of pages sent.
+int PrintPageJobs(PageJobSink &sink, int count, const std::function<SheetDrawResult(DrawTarget &, int)> &draw,
+                  Prompter &prompter, QWidget *parent, const QString &title, int firstPage = 1);
+
+// The progress of saving a PDF, shown under title when it takes long; the
+// returned function follows the writer's pages and says whether to go on.
+std::function<bool(int done, int total)> SavingProgress(Prompter &prompter, QWidget *parent, const QString &title);
 
 } // namespace aquivo

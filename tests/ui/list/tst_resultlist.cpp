@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,4 +122,28 @@ TEST_F(ResultListTest, SavesEveryPageAsOnePdf)
     click(*w, ResultList::SavePdf);
     ASSERT_EQ(prompter.said.size(), 1);
     EXPECT_EQ(prompter.said[0].title, QStringLiteral("PDF保存"));
+}
+
+TEST_F(ResultListTest, ACancelledSaveLeavesTheEarlierPdfWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.pdf"));
+    const ResultTable t = rows(41);
+    auto w = open(t);
+    prompter.savePaths.push_back(path);
+    click(*w, ResultList::SavePdf);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+    ASSERT_EQ(prompter.progressSeen.size(), 1);
+    EXPECT_EQ(prompter.progressSeen[0].total, 2);
+    EXPECT_EQ(prompter.progressSeen[0].steps, (QList<int>{0, 1, 2}));
+
+    prompter.cancelAtStep = 1;
+    prompter.savePaths.push_back(path);
+    click(*w, ResultList::SavePdf);
+    EXPECT_TRUE(prompter.said.isEmpty());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), before);
 }

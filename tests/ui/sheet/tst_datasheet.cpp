@@ -11,6 +11,8 @@
 #include "ui/main/wldata.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 
 #include <QApplication>
 #include <QPushButton>
@@ -250,6 +252,58 @@ TEST_F(DataSheetTest, SavesEveryPageAsOnePdf)
     click(DataSheet::SavePdf);
     ASSERT_EQ(prompter.said.size(), 1);
     EXPECT_EQ(prompter.said[0].title, QStringLiteral("PDF保存"));
+}
+
+// Long work reports each page; stopping it sends no further page (and says
+// how many went) or leaves the PDF that was there whole.
+TEST_F(DataSheetTest, PrintingAndSavingShowProgressAndStopWhenCancelled)
+{
+    QTemporaryDir dir;
+    TestRecord r = LoadAnalysed(QStringLiteral("ns60.jfe"));
+    ASSERT_NE(open(r), nullptr);
+    ASSERT_EQ(sheet->layout().pageCount, 3);
+
+    click(DataSheet::PrintAll);
+    ASSERT_EQ(prompter.progressSeen.size(), 1);
+    EXPECT_EQ(prompter.progressSeen[0].title, QStringLiteral("データシート印刷メッセージ"));
+    EXPECT_EQ(prompter.progressSeen[0].label, QStringLiteral("印刷しています…"));
+    EXPECT_EQ(prompter.progressSeen[0].total, 3);
+    EXPECT_EQ(prompter.progressSeen[0].steps, (QList<int>{0, 1, 2, 3}));
+    EXPECT_EQ(jobs.pages.size(), 3u);
+    EXPECT_TRUE(prompter.said.isEmpty());
+
+    jobs.pages.clear();
+    prompter.cancelAtStep = 2;
+    click(DataSheet::PrintAll);
+    EXPECT_EQ(jobs.pages.size(), 2u) << "no page after the cancel";
+    EXPECT_EQ(sheet->currentPage(), 1);
+    ASSERT_EQ(prompter.said.size(), 1);
+    EXPECT_EQ(prompter.said[0].text, QStringLiteral("印刷を中止しました。3 ページのうち 2 ページを送りました。"));
+
+    const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    const QByteArray before("%PDF-1.4 an earlier sheet\n");
+    old.write(before);
+    old.close();
+    prompter.said.clear();
+    prompter.progressSeen.clear();
+    prompter.savePaths.push_back(path);
+    click(DataSheet::SavePdf);
+    ASSERT_EQ(prompter.progressSeen.size(), 1);
+    EXPECT_EQ(prompter.progressSeen[0].label, QStringLiteral("PDFファイルを保存しています…"));
+    EXPECT_EQ(prompter.progressSeen[0].total, 3);
+    EXPECT_EQ(prompter.progressSeen[0].steps, (QList<int>{0, 1, 2}));
+    EXPECT_TRUE(prompter.said.isEmpty()) << "a cancel is not an error";
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), before);
+    old.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("sheet.pdf")}) << "no file left over";
+
+    prompter.cancelAtStep = -1;
+    prompter.savePaths.push_back(path);
+    click(DataSheet::SavePdf);
+    EXPECT_EQ(PdfPageCount(path), 3);
 }
 
 TEST_F(DataSheetTest, EveryStyleAndMethodPreviewsPrintsAndSaves)

@@ -1,0 +1,64 @@
+# What makes a build from scratch cheaper: ccache when it is installed,
+# unity builds of the libraries whose files are safe to compile as one, and
+# for the targets of many files that are not, Qt's and GoogleTest's headers
+# parsed once per target (precompiled headers). A unity batch parses the
+# headers once anyway, so a header precompiled for it would cost more than
+# it saves; so would one for a target of two or three files.
+
+option(AQUIVO_PRECOMPILED_HEADERS "Precompile the Qt and GoogleTest headers per target" ON)
+option(AQUIVO_UNITY_BUILD "Compile the non-window libraries in unity batches" ON)
+option(AQUIVO_CCACHE "Compile through ccache when it is installed" ON)
+
+if(AQUIVO_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    find_program(AQUIVO_CCACHE_PROGRAM ccache)
+    if(AQUIVO_CCACHE_PROGRAM)
+        set(CMAKE_CXX_COMPILER_LAUNCHER "${AQUIVO_CCACHE_PROGRAM}")
+    endif()
+endif()
+# ccache only caches a compilation that uses a precompiled header when told
+# to overlook the header's defines and time stamps; the header's contents
+# still go into the key.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    list(GET CMAKE_CXX_COMPILER_LAUNCHER -1 _aquivoCcache)
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        ${CMAKE_COMMAND} -E env
+        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+        # A miss then costs the compilation alone: the dependencies come
+        # from the compiler's own -MD list, not from a second preprocessor run.
+        "CCACHE_DEPEND=true"
+        ${_aquivoCcache})
+endif()
+
+# aquivo_speed_up(TARGET CORE|GUI|WIDGETS [TEST] [UNITY])
+# CORE, GUI or WIDGETS: the highest Qt module the target's files include.
+# TEST: they include GoogleTest (and, with WIDGETS, QTest) too.
+# UNITY: the target's files compile in unity batches (and precompile no
+# header); a file whose helpers share a name with another file's is marked
+# SKIP_UNITY_BUILD_INCLUSION.
+function(aquivo_speed_up target level)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "TEST;UNITY" "" "")
+    set(unity OFF)
+    if(AQUIVO_UNITY_BUILD AND arg_UNITY)
+        set(unity ON)
+    endif()
+    if(AQUIVO_PRECOMPILED_HEADERS AND NOT unity)
+        set(headers <algorithm> <array> <cmath> <functional> <memory> <optional> <vector>
+            <QByteArray> <QDir> <QFile> <QFileInfo> <QList> <QString> <QStringList>)
+        if(level STREQUAL "GUI" OR level STREQUAL "WIDGETS")
+            list(APPEND headers <QColor> <QFont> <QImage> <QPainter>)
+        endif()
+        if(level STREQUAL "WIDGETS")
+            list(APPEND headers <QApplication> <QComboBox> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QWidget>)
+            if(arg_TEST)
+                list(APPEND headers <QTest>)
+            endif()
+        endif()
+        if(arg_TEST)
+            list(APPEND headers <gtest/gtest.h> <QTemporaryDir>)
+        endif()
+        target_precompile_headers(${target} PRIVATE ${headers})
+    endif()
+    if(unity)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
+endfunction()
