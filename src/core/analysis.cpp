@@ -1,5 +1,6 @@
 #include "analysis.h"
 
+#include "linefit.h"
 #include "numberformat.h"
 #include "testrecord.h"
 
@@ -9,60 +10,6 @@
 namespace aquivo {
 
 namespace {
-
-struct Point
-{
-    float x;
-    float y;
-    int reading;
-};
-
-struct Fit
-{
-    double slope = 0;
-    double intercept = 0;
-    float r = 0;
-};
-
-// Least squares over points [first, last] (0-based, inclusive). Every
-// division and root is checked first: a degenerate range gives false.
-bool fitRange(const std::vector<Point> &pts, int first, int last, Fit *fit)
-{
-    const int n = last - first + 1;
-    if (n < 2)
-        return false;
-    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
-    for (int i = first; i <= last; ++i) {
-        const double x = pts[i].x;
-        const double y = pts[i].y;
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        syy += y * y;
-        sxy += x * y;
-    }
-    const double qxx = sxx - sx * sx / n;
-    if (qxx == 0)
-        return false;
-    const double b = (sxy - sx * sy / n) / qxx;
-    const double a = sy / n - b * sx / n;
-    const double varX = qxx / n;
-    const double varY = (syy - sy * sy / n) / n;
-    if (varX < 0 || varY < 0)
-        return false;
-    const double sdProduct = std::sqrt(varX) * std::sqrt(varY);
-    if (sdProduct == 0)
-        return false;
-    const double mx = sx / n;
-    const double my = sy / n;
-    double sum = 0;
-    for (int i = first; i <= last; ++i)
-        sum += (pts[i].x - mx) * (pts[i].y - my) / sdProduct;
-    fit->slope = b;
-    fit->intercept = a;
-    fit->r = float(sum / n);
-    return true;
-}
 
 void clearResultTexts(TestRecord &rec)
 {
@@ -93,17 +40,8 @@ bool finishFit(TestRecord &rec, float x1, float x2)
     rec.GradientMantissa = g.mantissa;
     rec.GradientExponent = g.exponent;
 
-    const double length = rec.SectionLength;
-    const double hole = rec.HoleDiameter;
-    if (length == 0 || hole == 0)
-        return false;
-    const double factorB = rec.AquiferCase == 0 ? 4.0 : 2.0;
-    const double shape = factorB * length / hole;
-    if (!(shape > 0))
-        return false;
-    const double de = rec.EquivDiameter;
-    const double k = 0.66125 * de * de * Log10(shape) * double(gradient) / length;
-    if (!(k > 0) || !std::isfinite(k))
+    const double k = PermeabilityFromGradient(rec, rec.SectionLength, gradient);
+    if (k == 0)
         return false;
     const MantissaSplit ks = SplitMantissa(k);
     rec.KExponent = ks.exponent;
@@ -146,23 +84,11 @@ bool FitStraightLine(TestRecord &rec)
 
     // Points of the fit: readings whose s is above 0, with the positions of
     // the two calculation points in that list (1-based, 0 before any point).
-    const int count = rec.readingRows();
-    std::vector<Point> pts;
-    pts.reserve(std::size_t(count));
-    int calcPos[2] = {0, 0};
-    const float ln10 = Ln10f();
-    for (int r = 1; r <= count; ++r) {
-        const float s = rec.Level[r][1];
-        if (s > 0) {
-            if (int(pts.size()) >= MaxFitPoints)
-                return false;
-            pts.push_back({rec.ElapsedTime[r], float(std::log(double(s)) / ln10), r});
-        }
-        for (int k = 0; k < 2; ++k) {
-            if (rec.CalcPoint[k] == r)
-                calcPos[k] = int(pts.size());
-        }
-    }
+    const LinePoints collected = CollectLinePoints(rec);
+    const std::vector<LinePoint> &pts = collected.points;
+    if (int(pts.size()) > MaxFitPoints)
+        return false;
+    const int *calcPos = collected.calcPos;
     const int m = int(pts.size());
     const int n = rec.RegressionPoints;
     if ((rec.AutoCalc == 1 && m < n) || m < 2)
@@ -177,10 +103,10 @@ bool FitStraightLine(TestRecord &rec)
         float previous = 0;
         int falls = 0;
         for (int w = 0; w + n <= m; ++w) {
-            Fit fit;
+            LineFit fit;
             // A fault ends the run; the best window so far keeps its
             // correlation, but no range was found.
-            if (!fitRange(pts, w, w + n - 1, &fit))
+            if (!FitLeastSquares(pts, w, w + n - 1, &fit))
                 return false;
             const float absR = std::fabs(fit.r);
             falls = absR < previous ? falls + 1 : 0;
@@ -205,8 +131,8 @@ bool FitStraightLine(TestRecord &rec)
         // first point rather than at a point that does not exist.
         first = std::max(calcPos[0], 1) - 1;
         last = calcPos[1] - 1;
-        Fit fit;
-        if (last <= first || !fitRange(pts, first, last, &fit))
+        LineFit fit;
+        if (last <= first || !FitLeastSquares(pts, first, last, &fit))
             return false;
         rec.Slope = float(fit.slope);
         rec.Intercept = float(fit.intercept);

@@ -1,6 +1,7 @@
 #include "diagnostics.h"
 
 #include "analysis.h"
+#include "linefit.h"
 #include "numberformat.h"
 #include "studentt.h"
 #include "testrecord.h"
@@ -11,61 +12,6 @@
 namespace aquivo {
 
 namespace {
-
-// A point as the fit holds it, in single precision.
-struct RawPoint
-{
-    float x;
-    float y;
-    int reading;
-};
-
-struct WindowFit
-{
-    double slope = 0;
-    double intercept = 0;
-    float r = 0;
-};
-
-// The automatic scan's least squares over points [first, last], the same
-// sums in the same order, so |r| and k agree with the fit to the last bit.
-bool fitWindow(const std::vector<RawPoint> &pts, int first, int last, WindowFit *fit)
-{
-    const int n = last - first + 1;
-    if (n < 2)
-        return false;
-    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
-    for (int i = first; i <= last; ++i) {
-        const double x = pts[std::size_t(i)].x;
-        const double y = pts[std::size_t(i)].y;
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        syy += y * y;
-        sxy += x * y;
-    }
-    const double qxx = sxx - sx * sx / n;
-    if (qxx == 0)
-        return false;
-    const double b = (sxy - sx * sy / n) / qxx;
-    const double a = sy / n - b * sx / n;
-    const double varX = qxx / n;
-    const double varY = (syy - sy * sy / n) / n;
-    if (varX < 0 || varY < 0)
-        return false;
-    const double sdProduct = std::sqrt(varX) * std::sqrt(varY);
-    if (sdProduct == 0)
-        return false;
-    const double mx = sx / n;
-    const double my = sy / n;
-    double sum = 0;
-    for (int i = first; i <= last; ++i)
-        sum += (pts[std::size_t(i)].x - mx) * (pts[std::size_t(i)].y - my) / sdProduct;
-    fit->slope = b;
-    fit->intercept = a;
-    fit->r = float(sum / n);
-    return true;
-}
 
 // k from a fitted line held in single precision between the times x1 and
 // x2, computed as the fit computes it; 0 when it has none.
@@ -79,17 +25,7 @@ double kOfLine(const TestRecord &rec, float intercept, float slope, float x1, fl
     if (!(gradient > 0) || !std::isfinite(gradient))
         return 0;
     const float sectionLength = std::fabs(rec.SectionDepth[1] - rec.SectionDepth[0]);
-    const double length = sectionLength;
-    const double hole = rec.HoleDiameter;
-    if (length == 0 || hole == 0)
-        return 0;
-    const double factorB = rec.AquiferCase == 0 ? 4.0 : 2.0;
-    const double shape = factorB * length / hole;
-    if (!(shape > 0))
-        return 0;
-    const double de = rec.EquivDiameter;
-    const double k = 0.66125 * de * de * Log10(shape) * double(gradient) / length;
-    return k > 0 && std::isfinite(k) ? k : 0;
+    return PermeabilityFromGradient(rec, sectionLength, gradient);
 }
 
 QString kText(double k)
@@ -159,22 +95,12 @@ FitDiagnostics DiagnoseFit(const TestRecord &rec)
     // The points of the fit and the positions of the calculation points,
     // collected as the fit collects them.
     const int count = rec.readingRows();
-    std::vector<RawPoint> pts;
-    pts.reserve(std::size_t(count));
-    int calcPos[2] = {0, 0};
-    const float ln10 = Ln10f();
-    for (int r = 1; r <= count; ++r) {
-        const float s = rec.Level[r][1];
-        if (s > 0)
-            pts.push_back({rec.ElapsedTime[r], float(std::log(double(s)) / ln10), r});
-        for (int k = 0; k < 2; ++k) {
-            if (rec.CalcPoint[k] == r)
-                calcPos[k] = int(pts.size());
-        }
-    }
+    const LinePoints collected = CollectLinePoints(rec);
+    const std::vector<LinePoint> &pts = collected.points;
+    const int *calcPos = collected.calcPos;
     const int m = int(pts.size());
     d.points.reserve(m);
-    for (const RawPoint &p : pts)
+    for (const LinePoint &p : pts)
         d.points.push_back({p.reading, double(p.x), double(p.y)});
     d.s0 = count >= 1 ? double(rec.Level[1][1]) : 0.0;
 
@@ -191,8 +117,8 @@ FitDiagnostics DiagnoseFit(const TestRecord &rec)
             WindowRow row;
             row.first = pts[std::size_t(w)].reading;
             row.last = pts[std::size_t(w + n - 1)].reading;
-            WindowFit fit;
-            const bool fitted = fitWindow(pts, w, w + n - 1, &fit);
+            LineFit fit;
+            const bool fitted = FitLeastSquares(pts, w, w + n - 1, &fit);
             if (fitted) {
                 row.absR = std::fabs(fit.r);
                 row.k = kText(kOfLine(rec, float(fit.intercept), float(fit.slope), pts[std::size_t(w)].x,
