@@ -37,6 +37,33 @@ PainterDrawTarget::PainterDrawTarget(QPainter &painter, double pxPerMm, double p
     , m_pxPerMm(pxPerMm)
     , m_penPixelMm(penPixelMm)
 {
+    m_painter.save();
+    m_base = m_painter.worldTransform();
+    m_transform = m_base;
+}
+
+PainterDrawTarget::~PainterDrawTarget()
+{
+    // A job's painter may have ended before the target goes.
+    if (m_painter.isActive())
+        m_painter.restore();
+}
+
+void PainterDrawTarget::usePen(const QPen &pen)
+{
+    if (m_penSet && pen == m_pen)
+        return;
+    m_painter.setPen(pen);
+    m_pen = pen;
+    m_penSet = true;
+}
+
+void PainterDrawTarget::useTransform(const QTransform &transform)
+{
+    if (transform == m_transform)
+        return;
+    m_painter.setWorldTransform(transform);
+    m_transform = transform;
 }
 
 void PainterDrawTarget::cls()
@@ -62,7 +89,8 @@ void PainterDrawTarget::drawSegment(double x1, double y1, double x2, double y2, 
         qpen.setDashPattern(units);
         qpen.setCapStyle(Qt::FlatCap);
     }
-    m_painter.setPen(qpen);
+    usePen(qpen);
+    useTransform(m_base);
     m_painter.drawLine(QPointF(x1 * m_pxPerMm, y1 * m_pxPerMm), QPointF(x2 * m_pxPerMm, y2 * m_pxPerMm));
 }
 
@@ -91,16 +119,21 @@ qreal PainterDrawTarget::advance(LoadedFont &loaded, const QString &text) const
 void PainterDrawTarget::drawText(double left, double top, const QString &text, const DrawFont &font, int color)
 {
     const SizedFont f = sized(font);
-    m_painter.save();
-    m_painter.setFont(f.loaded->font);
-    m_painter.setPen(PaletteQColor(color));
+    if (m_font != f.loaded) {
+        m_painter.setFont(f.loaded->font);
+        m_font = f.loaded;
+    }
+    usePen(QPen(PaletteQColor(color)));
     // The text box is one em high with the baseline 0.88 em down, as the
     // CJK em box lies; the stand-in fonts' own ascent is that 0.88 em.
-    m_painter.translate(left * m_pxPerMm, top * m_pxPerMm + f.loaded->metrics.ascent() * f.scale);
+    // The text is drawn at the origin of its own transform rather than at
+    // a point, which a PDF would round to 1/64 pixel.
+    QTransform place = m_base;
+    place.translate(left * m_pxPerMm, top * m_pxPerMm + f.loaded->metrics.ascent() * f.scale);
     if (f.scale != 1)
-        m_painter.scale(f.scale, f.scale);
+        place.scale(f.scale, f.scale);
+    useTransform(place);
     m_painter.drawText(QPointF(0, 0), text);
-    m_painter.restore();
 }
 
 double PainterDrawTarget::measureWidth(const QString &text, const DrawFont &font) const

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPen>
+#include <QTransform>
 
 #include <map>
 #include <utility>
@@ -18,6 +20,9 @@ QColor PaletteQColor(int index);
 
 // The drawing surface on anything a QPainter paints: printer, PDF,
 // preview image. The painter's origin is the drawable area's corner.
+// The painter is the target's while it lives: font, pen and transform are
+// set only when they change (a PDF page writes every change out), and the
+// painter's own state comes back when the target goes.
 class PainterDrawTarget : public DrawTarget
 {
 public:
@@ -25,6 +30,9 @@ public:
     // length of one pen "device pixel" (a screen pixel on the preview,
     // PaperPenPixelMm on paper).
     PainterDrawTarget(QPainter &painter, double pxPerMm, double penPixelMm);
+    ~PainterDrawTarget() override;
+    PainterDrawTarget(const PainterDrawTarget &) = delete;
+    PainterDrawTarget &operator=(const PainterDrawTarget &) = delete;
 
     // Clears the painter's whole window to white.
     void cls() override;
@@ -55,11 +63,19 @@ private:
     };
     SizedFont sized(const DrawFont &font) const;
     qreal advance(LoadedFont &loaded, const QString &text) const;
+    void usePen(const QPen &pen);
+    void useTransform(const QTransform &transform);
 
     QPainter &m_painter;
     double m_pxPerMm;
     double m_penPixelMm;
     mutable std::map<std::pair<QString, int>, LoadedFont> m_fonts;
+    // What the painter is set to now.
+    QTransform m_base;      // the painter's transform when the target came
+    QTransform m_transform;
+    QPen m_pen;
+    bool m_penSet = false;
+    const LoadedFont *m_font = nullptr;
 };
 
 // One pen pixel on paper: 1/300 inch, so frame widths of 2 and 4 come
