@@ -32,10 +32,22 @@ QList<qreal> patternMm(int style)
 
 } // namespace
 
-PainterDrawTarget::PainterDrawTarget(QPainter &painter, double pxPerMm, double penPixelMm)
+PainterFontCache::LoadedFont &PainterFontCache::at(const QString &sheetFontName, int pixelSize)
+{
+    auto it = m_fonts.find({sheetFontName, pixelSize});
+    if (it == m_fonts.end()) {
+        const QFont f = SheetQFont(sheetFontName, pixelSize);
+        it = m_fonts.emplace(std::make_pair(sheetFontName, pixelSize), LoadedFont{f, QFontMetricsF(f), QString(), -1})
+                 .first;
+    }
+    return it->second;
+}
+
+PainterDrawTarget::PainterDrawTarget(QPainter &painter, double pxPerMm, double penPixelMm, PainterFontCache *fonts)
     : m_painter(painter)
     , m_pxPerMm(pxPerMm)
     , m_penPixelMm(penPixelMm)
+    , m_fonts(fonts ? fonts : &m_ownFonts)
 {
     m_painter.save();
     m_base = m_painter.worldTransform();
@@ -99,12 +111,7 @@ PainterDrawTarget::SizedFont PainterDrawTarget::sized(const DrawFont &font) cons
     // A size of n points is n × 25.4 / 72 mm on every device.
     const double emPixels = std::max(0.01, font.points * 25.4 / 72.0 * m_pxPerMm);
     const int whole = std::max(1, int(std::lround(emPixels)));
-    auto it = m_fonts.find({font.name, whole});
-    if (it == m_fonts.end()) {
-        const QFont f = SheetQFont(font.name, whole);
-        it = m_fonts.emplace(std::make_pair(font.name, whole), LoadedFont{f, QFontMetricsF(f), QString(), -1}).first;
-    }
-    return {&it->second, emPixels / whole, emPixels};
+    return {&m_fonts->at(font.name, whole), emPixels / whole, emPixels};
 }
 
 qreal PainterDrawTarget::advance(LoadedFont &loaded, const QString &text) const

@@ -18,6 +18,28 @@ namespace aquivo {
 // A colour of the sixteen-colour palette as Qt paints it.
 QColor PaletteQColor(int index);
 
+// Faces at whole pixel sizes, each loaded once: loading a font is what
+// measuring costs most. One cache can serve the targets of every page of a
+// document.
+class PainterFontCache
+{
+public:
+    // The last text measured in a face is kept, since a text is measured
+    // to fit and then again to place it.
+    struct LoadedFont
+    {
+        QFont font;
+        QFontMetricsF metrics;
+        QString lastText;
+        qreal lastAdvance = -1;
+    };
+    // The face stays where it is for the cache's life.
+    LoadedFont &at(const QString &sheetFontName, int pixelSize);
+
+private:
+    std::map<std::pair<QString, int>, LoadedFont> m_fonts;
+};
+
 // The drawing surface on anything a QPainter paints: printer, PDF,
 // preview image. The painter's origin is the drawable area's corner.
 // The painter is the target's while it lives: font, pen and transform are
@@ -28,8 +50,9 @@ class PainterDrawTarget : public DrawTarget
 public:
     // pxPerMm: device pixels per page millimetre. penPixelMm: the paper
     // length of one pen "device pixel" (a screen pixel on the preview,
-    // PaperPenPixelMm on paper).
-    PainterDrawTarget(QPainter &painter, double pxPerMm, double penPixelMm);
+    // PaperPenPixelMm on paper). fonts: a cache shared with other targets,
+    // or none for one of the target's own.
+    PainterDrawTarget(QPainter &painter, double pxPerMm, double penPixelMm, PainterFontCache *fonts = nullptr);
     ~PainterDrawTarget() override;
     PainterDrawTarget(const PainterDrawTarget &) = delete;
     PainterDrawTarget &operator=(const PainterDrawTarget &) = delete;
@@ -44,16 +67,7 @@ protected:
     double measureHeight(const QString &text, const DrawFont &font) const override;
 
 private:
-    // A face at a whole pixel size, loaded once: loading a font is what
-    // measuring costs most. The last text measured in it is kept, since a
-    // text is measured to fit and then again to place it.
-    struct LoadedFont
-    {
-        QFont font;
-        QFontMetricsF metrics;
-        QString lastText;
-        qreal lastAdvance = -1;
-    };
+    using LoadedFont = PainterFontCache::LoadedFont;
     // A size in points: its face at the nearest whole pixel size, scaled.
     struct SizedFont
     {
@@ -69,7 +83,8 @@ private:
     QPainter &m_painter;
     double m_pxPerMm;
     double m_penPixelMm;
-    mutable std::map<std::pair<QString, int>, LoadedFont> m_fonts;
+    PainterFontCache m_ownFonts;
+    PainterFontCache *m_fonts;
     // What the painter is set to now.
     QTransform m_base;      // the painter's transform when the target came
     QTransform m_transform;
