@@ -37,7 +37,7 @@ PainterFontCache::LoadedFont &PainterFontCache::at(const QString &sheetFontName,
     auto it = m_fonts.find({sheetFontName, pixelSize});
     if (it == m_fonts.end()) {
         const QFont f = SheetQFont(sheetFontName, pixelSize);
-        it = m_fonts.emplace(std::make_pair(sheetFontName, pixelSize), LoadedFont{f, QFontMetricsF(f), QString(), -1})
+        it = m_fonts.emplace(std::make_pair(sheetFontName, pixelSize), LoadedFont{f, QFontMetricsF(f), {}})
                  .first;
     }
     return it->second;
@@ -116,11 +116,10 @@ PainterDrawTarget::SizedFont PainterDrawTarget::sized(const DrawFont &font) cons
 
 qreal PainterDrawTarget::advance(LoadedFont &loaded, const QString &text) const
 {
-    if (loaded.lastAdvance < 0 || loaded.lastText != text) {
-        loaded.lastAdvance = loaded.metrics.horizontalAdvance(text);
-        loaded.lastText = text;
-    }
-    return loaded.lastAdvance;
+    auto it = loaded.advances.constFind(text);
+    if (it == loaded.advances.cend())
+        it = loaded.advances.insert(text, loaded.metrics.horizontalAdvance(text));
+    return *it;
 }
 
 void PainterDrawTarget::drawText(double left, double top, const QString &text, const DrawFont &font, int color)

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPen>
 #include <QTransform>
 
@@ -24,14 +25,14 @@ QColor PaletteQColor(int index);
 class PainterFontCache
 {
 public:
-    // The last text measured in a face is kept, since a text is measured
-    // to fit and then again to place it.
+    // The widths of the texts measured in a face are kept: a text is
+    // measured to fit and then again to place it, and a document's pages
+    // repeat their labels, numbers and marks.
     struct LoadedFont
     {
         QFont font;
         QFontMetricsF metrics;
-        QString lastText;
-        qreal lastAdvance = -1;
+        QHash<QString, qreal> advances;
     };
     // The face stays where it is for the cache's life.
     LoadedFont &at(const QString &sheetFontName, int pixelSize);
