@@ -3,7 +3,9 @@
 #include "fontmap.h"
 
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPen>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -37,7 +39,7 @@ PainterFontCache::LoadedFont &PainterFontCache::at(const QString &sheetFontName,
     auto it = m_fonts.find({sheetFontName, pixelSize});
     if (it == m_fonts.end()) {
         const QFont f = SheetQFont(sheetFontName, pixelSize);
-        it = m_fonts.emplace(std::make_pair(sheetFontName, pixelSize), LoadedFont{f, QFontMetricsF(f), {}})
+        it = m_fonts.emplace(std::make_pair(sheetFontName, pixelSize), LoadedFont{f, QFontMetricsF(f), {}, {}})
                  .first;
     }
     return it->second;
@@ -139,7 +141,39 @@ void PainterDrawTarget::drawText(double left, double top, const QString &text, c
     if (f.scale != 1)
         place.scale(f.scale, f.scale);
     useTransform(place);
-    m_painter.drawText(QPointF(0, 0), text);
+    const QList<QGlyphRun> *runs = m_painter.paintEngine()->type() == QPaintEngine::Pdf ? shaped(*f.loaded, text) : nullptr;
+    if (!runs) {
+        m_painter.drawText(QPointF(0, 0), text);
+        return;
+    }
+    for (const QGlyphRun &run : *runs)
+        m_painter.drawGlyphRun(QPointF(0, 0), run);
+}
+
+const QList<QGlyphRun> *PainterDrawTarget::shaped(LoadedFont &loaded, const QString &text)
+{
+    // Laid out as one line, as the painter lays out a text at a point.
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return nullptr;
+    }
+    auto it = loaded.runs.constFind(text);
+    if (it == loaded.runs.cend()) {
+        QTextLayout layout(text, loaded.font, m_painter.device());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        QList<QGlyphRun> runs = layout.glyphRuns();
+        // From the line's top to its baseline, where the painter puts them.
+        for (QGlyphRun &run : runs) {
+            QList<QPointF> at = run.positions();
+            for (QPointF &p : at)
+                p.ry() -= line.ascent();
+            run.setPositions(at);
+        }
+        it = loaded.runs.insert(text, runs);
+    }
+    return &*it;
 }
 
 double PainterDrawTarget::measureWidth(const QString &text, const DrawFont &font) const

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPen>
 #include <QTransform>
@@ -33,6 +34,9 @@ public:
         QFont font;
         QFontMetricsF metrics;
         QHash<QString, qreal> advances;
+        // A PDF takes a text as glyphs at positions: shaped once here, the
+        // glyphs come out as the painter's own shaping puts them.
+        QHash<QString, QList<QGlyphRun>> runs;
     };
     // The face stays where it is for the cache's life.
     LoadedFont &at(const QString &sheetFontName, int pixelSize);
@@ -78,6 +82,9 @@ private:
     };
     SizedFont sized(const DrawFont &font) const;
     qreal advance(LoadedFont &loaded, const QString &text) const;
+    // The text's glyphs on its baseline; none for a text of more than
+    // one line, which the painter lays out itself.
+    const QList<QGlyphRun> *shaped(LoadedFont &loaded, const QString &text);
     void usePen(const QPen &pen);
     void useTransform(const QTransform &transform);
 
