@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -220,6 +221,72 @@ TEST(PainterDrawTarget, StateKeptBetweenCallsDrawsAsEachCallAlone)
             inked += shared.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_GT(inked, 5000);
     EXPECT_TRUE(shared == alone) << "a text or line drawn in the state another left";
+}
+
+// On a PDF the target draws a text from glyphs it shaped once and kept.
+// Texts of mixed scripts, one with a character the face lacks, twice each,
+// must print as the painter's own drawText prints them at the same place.
+TEST(PainterDrawTarget, PdfTextPrintsAsThePainterDrawsIt)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    const QStringList texts{QStringLiteral("透水係数 k = 1.23×10"), QStringLiteral("-5"), QStringLiteral("○●△▲□■"),
+                            QStringLiteral("GL-12.50m（砂礫）"), QStringLiteral("ʘ水ʘ")};
+    const double pxPerMm = 1200 / 25.4, points = 9.7;
+    QTemporaryDir dir;
+    const auto write = [&](const QString &name, bool throughTarget) {
+        const QString path = dir.filePath(name);
+        QPdfWriter pdf(path);
+        pdf.setResolution(1200);
+        QPainter painter(&pdf);
+        PainterDrawTarget target(painter, pxPerMm, PaperPenPixelMm);
+        for (int i = 0; i < 2 * texts.size(); ++i) {
+            const QString &text = texts[i % texts.size()];
+            const double x = 10 + 70 * (i / texts.size()), y = 10 + 9 * (i % texts.size());
+            for (const QString &font : {fonts::mincho(), fonts::pGothic()}) {
+                const double dy = font == fonts::mincho() ? 0 : 4.5;
+                if (throughTarget) {
+                    target.setFontName(font);
+                    target.setFontSize(points);
+                    target.setCurrentX(x);
+                    target.setCurrentY(y + dy);
+                    target.print(text);
+                    continue;
+                }
+                const double em = points * 25.4 / 72 * pxPerMm;
+                const QFont f = SheetQFont(font, int(std::lround(em)));
+                painter.save();
+                painter.setFont(f);
+                painter.setPen(Qt::black);
+                const double scale = em / std::lround(em);
+                painter.translate(x * pxPerMm, (y + dy) * pxPerMm + QFontMetricsF(f).ascent() * scale);
+                painter.scale(scale, scale);
+                painter.drawText(QPointF(0, 0), text);
+                painter.restore();
+            }
+        }
+        painter.end();
+        QProcess raster;
+        raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                                                  QStringLiteral("-singlefile"), path, path});
+        raster.waitForFinished(60000);
+        return QImage(path + QStringLiteral(".pgm"));
+    };
+    const QImage kept = write(QStringLiteral("kept.pdf"), true);
+    const QImage painted = write(QStringLiteral("painted.pdf"), false);
+    ASSERT_FALSE(kept.isNull());
+    ASSERT_EQ(kept.size(), painted.size());
+    int inked = 0, differing = 0;
+    for (int y = 0; y < kept.height(); ++y) {
+        const uchar *a = kept.constScanLine(y);
+        const uchar *b = painted.constScanLine(y);
+        for (int x = 0; x < kept.width(); ++x) {
+            inked += a[x] < 128;
+            differing += a[x] != b[x];
+        }
+    }
+    EXPECT_GT(inked, 3000);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(SheetPdf, EveryPageInOneFileAndAFailedWriteKeepsTheOldOne)
