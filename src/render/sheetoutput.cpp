@@ -179,6 +179,8 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
         file.cancel();
         return {false, QStringLiteral("PDFファイルを作成できません。")};
     }
+    // The pages' texts share their faces.
+    PainterFontCache fonts;
     for (int p = 1; p <= pageCount; ++p) {
         if (progress && !progress(p - 1, pageCount)) {
             painter.end();
@@ -187,7 +189,7 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
         }
         if (p > 1)
             writer.newPage();
-        PainterDrawTarget target(painter, resolution / 25.4, PaperPenPixelMm);
+        PainterDrawTarget target(painter, resolution / 25.4, PaperPenPixelMm, &fonts);
         const SheetDrawResult drawn = draw(target, p);
         if (!drawn.ok) {
             painter.end();

@@ -11,14 +11,17 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QPen>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +150,143 @@ TEST(PainterDrawTarget, PensWidthsStylesAndColours)
     ASSERT_GT(dots.size(), 20u);
     ASSERT_GT(dashes.size(), 8u);
     EXPECT_GT(dashes[2], 2 * dots[2]);
+}
+
+// Texts and lines in turn, in fonts, sizes, colours and pens that change
+// and repeat: one target keeps the painter's state between them, so each
+// must come out as it does drawn by a target of its own; and the painter,
+// moved and with its own pen and font, gets them back when the target goes.
+TEST(PainterDrawTarget, StateKeptBetweenCallsDrawsAsEachCallAlone)
+{
+    struct Step
+    {
+        bool text;
+        QString font;
+        double points;
+        int width, style, color;
+        double x, y;
+    };
+    const QString mincho = fonts::mincho(), gothic = fonts::gothic();
+    const std::vector<Step> steps{
+        {true, mincho, 10, 1, StyleSolid, 0, 2, 2},   {true, mincho, 10, 1, StyleSolid, 0, 12, 2},
+        {false, {}, 0, 4, StyleSolid, 9, 2, 8},        {true, mincho, 10, 1, StyleSolid, 12, 22, 2},
+        {true, gothic, 7.3, 1, StyleSolid, 12, 2, 10}, {false, {}, 0, 1, StyleDotted, 0, 2, 16},
+        {false, {}, 0, 1, StyleDotted, 0, 2, 18},      {true, gothic, 7.3, 1, StyleSolid, 2, 30, 10},
+        {true, mincho, 12, 1, StyleSolid, 0, 30, 16},  {false, {}, 0, 4, StyleSolid, 9, 2, 24},
+    };
+    const auto draw = [&](DrawTarget &t, const Step &s) {
+        t.setForeColor(s.color);
+        if (s.text) {
+            t.setFontName(s.font);
+            t.setFontSize(s.points);
+            t.setCurrentX(s.x);
+            t.setCurrentY(s.y);
+            t.print(QStringLiteral("透水ABC○"));
+        } else {
+            t.setDrawWidth(s.width);
+            t.setDrawStyle(s.style);
+            t.line(s.x, s.y, s.x + 50, s.y + 3);
+        }
+    };
+    const QPen ownPen(Qt::green, 3);
+    const QFont ownFont(QStringLiteral("IPAGothic"), 21);
+    const auto paint = [&](bool targetPerStep) {
+        Paper paper(70, 30);
+        paper.painter.setPen(ownPen);
+        paper.painter.setFont(ownFont);
+        paper.painter.translate(20, 10);
+        if (targetPerStep) {
+            for (const Step &s : steps) {
+                PainterDrawTarget alone(paper.painter, 300 / 25.4, PaperPenPixelMm);
+                alone.setScaleLeft(-1);
+                draw(alone, s);
+            }
+        } else {
+            PainterDrawTarget shared(paper.painter, 300 / 25.4, PaperPenPixelMm);
+            shared.setScaleLeft(-1);
+            for (const Step &s : steps)
+                draw(shared, s);
+        }
+        EXPECT_EQ(paper.painter.pen(), ownPen);
+        EXPECT_EQ(paper.painter.font(), ownFont);
+        EXPECT_EQ(paper.painter.worldTransform(), QTransform::fromTranslate(20, 10));
+        paper.target.reset();
+        return paper.done();
+    };
+    const QImage shared = paint(false);
+    const QImage alone = paint(true);
+    int inked = 0;
+    for (int y = 0; y < shared.height(); ++y)
+        for (int x = 0; x < shared.width(); ++x)
+            inked += shared.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(inked, 5000);
+    EXPECT_TRUE(shared == alone) << "a text or line drawn in the state another left";
+}
+
+// On a PDF the target draws a text from glyphs it shaped once and kept.
+// Texts of mixed scripts, one with a character the face lacks, twice each,
+// must print as the painter's own drawText prints them at the same place.
+TEST(PainterDrawTarget, PdfTextPrintsAsThePainterDrawsIt)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    const QStringList texts{QStringLiteral("透水係数 k = 1.23×10"), QStringLiteral("-5"), QStringLiteral("○●△▲□■"),
+                            QStringLiteral("GL-12.50m（砂礫）"), QStringLiteral("ʘ水ʘ")};
+    const double pxPerMm = 1200 / 25.4, points = 9.7;
+    QTemporaryDir dir;
+    const auto write = [&](const QString &name, bool throughTarget) {
+        const QString path = dir.filePath(name);
+        QPdfWriter pdf(path);
+        pdf.setResolution(1200);
+        QPainter painter(&pdf);
+        PainterDrawTarget target(painter, pxPerMm, PaperPenPixelMm);
+        for (int i = 0; i < 2 * texts.size(); ++i) {
+            const QString &text = texts[i % texts.size()];
+            const double x = 10 + 70 * (i / texts.size()), y = 10 + 9 * (i % texts.size());
+            for (const QString &font : {fonts::mincho(), fonts::pGothic()}) {
+                const double dy = font == fonts::mincho() ? 0 : 4.5;
+                if (throughTarget) {
+                    target.setFontName(font);
+                    target.setFontSize(points);
+                    target.setCurrentX(x);
+                    target.setCurrentY(y + dy);
+                    target.print(text);
+                    continue;
+                }
+                const double em = points * 25.4 / 72 * pxPerMm;
+                const QFont f = SheetQFont(font, int(std::lround(em)));
+                painter.save();
+                painter.setFont(f);
+                painter.setPen(Qt::black);
+                const double scale = em / std::lround(em);
+                painter.translate(x * pxPerMm, (y + dy) * pxPerMm + QFontMetricsF(f).ascent() * scale);
+                painter.scale(scale, scale);
+                painter.drawText(QPointF(0, 0), text);
+                painter.restore();
+            }
+        }
+        painter.end();
+        QProcess raster;
+        raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                                                  QStringLiteral("-singlefile"), path, path});
+        raster.waitForFinished(60000);
+        return QImage(path + QStringLiteral(".pgm"));
+    };
+    const QImage kept = write(QStringLiteral("kept.pdf"), true);
+    const QImage painted = write(QStringLiteral("painted.pdf"), false);
+    ASSERT_FALSE(kept.isNull());
+    ASSERT_EQ(kept.size(), painted.size());
+    int inked = 0, differing = 0;
+    for (int y = 0; y < kept.height(); ++y) {
+        const uchar *a = kept.constScanLine(y);
+        const uchar *b = painted.constScanLine(y);
+        for (int x = 0; x < kept.width(); ++x) {
+            inked += a[x] < 128;
+            differing += a[x] != b[x];
+        }
+    }
+    EXPECT_GT(inked, 3000);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(SheetPdf, EveryPageInOneFileAndAFailedWriteKeepsTheOldOne)

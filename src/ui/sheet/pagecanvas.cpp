@@ -39,8 +39,11 @@ void PageCanvas::drawPage(const PaperGeometry &paper, const std::function<SheetD
     painter.setWindow(0, 0, m_image.width(), m_image.height());
     painter.setViewport(0, 0, m_image.width(), m_image.height());
     painter.fillRect(QRectF(0, 0, paper.paperWidth * pxPerMm, paper.paperHeight * pxPerMm), Qt::white);
-    PainterDrawTarget target(painter, pxPerMm, 1 / pxPerMm);
-    const SheetDrawResult drawn = draw(target);
+    // The target hands the painter back in its own state for the reason.
+    const SheetDrawResult drawn = [&] {
+        PainterDrawTarget target(painter, pxPerMm, 1 / pxPerMm);
+        return draw(target);
+    }();
     if (!drawn.ok) {
         painter.setPen(Qt::black);
         painter.drawText(QRectF(0, px(330) * ratio, paper.paperWidth * pxPerMm, 40 * ratio), Qt::AlignCenter,
