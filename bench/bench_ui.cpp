@@ -82,14 +82,30 @@ struct SilentPrompter : Prompter
     QString saveFile(QWidget *, const FileRequest &) override { return {}; }
 };
 
+// The 500-reading test written into dir, for a window to open.
+QString writeBenchTest(const QTemporaryDir &dir)
+{
+    TestRecord r;
+    fill(r);
+    const QString path = dir.filePath(QStringLiteral("bench.JFE"));
+    return WriteTestFile(r, path).ok ? path : QString();
+}
+
+// A level typed into the box and left with Tab, as the user edits.
+void typeLevel(QLineEdit *box, int i)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, QString::number(1.0 + (i % 100) * 0.01, 'f', 2));
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
 // The whole window: type a level, leave the box with Tab, repaint the graph.
 void BM_WindowEditByKeys(benchmark::State &state)
 {
     QTemporaryDir dir;
-    TestRecord r;
-    fill(r);
-    const QString path = dir.filePath(QStringLiteral("bench.JFE"));
-    if (!WriteTestFile(r, path).ok) {
+    const QString path = writeBenchTest(dir);
+    if (path.isEmpty()) {
         state.SkipWithError("cannot write the test file");
         return;
     }
@@ -105,10 +121,7 @@ void BM_WindowEditByKeys(benchmark::State &state)
     QLineEdit *box = window.levelBox(5);
     int i = 0;
     for (auto _ : state) {
-        box->setFocus(Qt::MouseFocusReason);
-        box->selectAll();
-        QTest::keyClicks(box, QString::number(1.0 + (i++ % 100) * 0.01, 'f', 2));
-        QTest::keyClick(box, Qt::Key_Tab);
+        typeLevel(box, i++);
         window.graphBox()->repaint();
     }
     if (window.record().ReadingCount != kReadings)
@@ -121,10 +134,8 @@ BENCHMARK(BM_WindowEditByKeys)->Unit(benchmark::kMicrosecond);
 void BM_DiagnosticsWindowAfterEdit(benchmark::State &state)
 {
     QTemporaryDir dir;
-    TestRecord r;
-    fill(r);
-    const QString path = dir.filePath(QStringLiteral("bench.JFE"));
-    if (!WriteTestFile(r, path).ok) {
+    const QString path = writeBenchTest(dir);
+    if (path.isEmpty()) {
         state.SkipWithError("cannot write the test file");
         return;
     }
@@ -149,10 +160,7 @@ void BM_DiagnosticsWindowAfterEdit(benchmark::State &state)
     for (auto _ : state) {
         // A level typed and left: the main window analyses and redraws,
         // the diagnostics window follows and repaints its plots.
-        box->setFocus(Qt::MouseFocusReason);
-        box->selectAll();
-        QTest::keyClicks(box, QString::number(1.0 + (i++ % 100) * 0.01, 'f', 2));
-        QTest::keyClick(box, Qt::Key_Tab);
+        typeLevel(box, i++);
         window.graphBox()->repaint();
         diagnostics->plot()->repaint();
     }
