@@ -37,19 +37,12 @@ QList<DeliveryFinding> CheckDeliveryText(const QString &field, QStringView text)
 {
     QList<DeliveryFinding> found;
     QSet<char32_t> seen;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t unit = text[i].unicode();
-        char32_t c = unit;
-        if (QChar::isHighSurrogate(unit) && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(unit, text[i + 1].unicode());
-            ++i;
-        }
+    ForEachCodePoint(text, [&](char32_t c) {
         if (!IsDeliveryForbidden(c) || seen.contains(c))
-            continue;
+            return;
         seen.insert(c);
         found.append({field, c, ForbiddenKindOf(c)});
-    }
+    });
     return found;
 }
 

@@ -31,16 +31,9 @@ QString XmlValue(QStringView text)
 {
     QString out;
     out.reserve(text.size());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t unit = text[i].unicode();
-        char32_t c = unit;
-        if (QChar::isHighSurrogate(unit) && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(unit, text[i + 1].unicode());
-            ++i;
-        }
+    ForEachCodePoint(text, [&out](char32_t c) {
         if (!allowedInXml(c))
-            continue;
+            return;
         if (c == u'&') {
             out += QLatin1String("&amp;");
         } else if (c == u'<') {
@@ -52,7 +45,7 @@ QString XmlValue(QStringView text)
         } else {
             out += QChar(char16_t(c)); // every encodable character is in the BMP
         }
-    }
+    });
     return out;
 }
 

@@ -16,6 +16,23 @@ namespace aquivo {
 // strict parser reads the document and nothing typed is lost.
 QString XmlValue(QStringView text);
 
+// Calls f with each character of text: a surrogate pair as one, a lone
+// surrogate as itself.
+template <typename F>
+void ForEachCodePoint(QStringView text, F f)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t unit = text[i].unicode();
+        char32_t c = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(unit, text[i + 1].unicode());
+            ++i;
+        }
+        f(c);
+    }
+}
+
 // True for a character XmlValue writes as a numeric character reference:
 // one XML allows but plain Shift_JIS lacks. The delivery character check
 // takes the same set, so the two never disagree.
