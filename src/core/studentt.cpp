@@ -23,26 +23,21 @@ double betaFraction(double x, double a, double b)
         d = tiny;
     d = 1 / d;
     double h = d;
+    // One modified Lentz step: the new term aa folded into d and c.
+    const auto step = [&](double aa) {
+        d = 1 + aa * d;
+        if (std::fabs(d) < tiny)
+            d = tiny;
+        c = 1 + aa / c;
+        if (std::fabs(c) < tiny)
+            c = tiny;
+        d = 1 / d;
+        return d * c;
+    };
     for (int m = 1; m <= 1000; ++m) {
         const int m2 = 2 * m;
-        double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
-        d = 1 + aa * d;
-        if (std::fabs(d) < tiny)
-            d = tiny;
-        c = 1 + aa / c;
-        if (std::fabs(c) < tiny)
-            c = tiny;
-        d = 1 / d;
-        h *= d * c;
-        aa = -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
-        d = 1 + aa * d;
-        if (std::fabs(d) < tiny)
-            d = tiny;
-        c = 1 + aa / c;
-        if (std::fabs(c) < tiny)
-            c = tiny;
-        d = 1 / d;
-        const double del = d * c;
+        h *= step(m * (b - m) * x / ((qam + m2) * (a + m2)));
+        const double del = step(-(a + m) * (qab + m) * x / ((a + m2) * (qap + m2)));
         h *= del;
         if (std::fabs(del - 1) < eps)
             break;

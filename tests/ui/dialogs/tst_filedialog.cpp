@@ -15,21 +15,13 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "japanesetext.h"
+
 #include <gtest/gtest.h>
 
 using namespace aquivo;
 
 namespace {
-
-bool japanese(const QString &text)
-{
-    for (const QChar ch : text) {
-        const auto s = ch.script();
-        if (s == QChar::Script_Han || s == QChar::Script_Hiragana || s == QChar::Script_Katakana)
-            return true;
-    }
-    return false;
-}
 
 void writeFile(const QString &path, qint64 size)
 {
@@ -89,7 +81,7 @@ TEST(FileDialog, InTheCLocaleEveryWordIsJapaneseAndEveryColumnShowsItsText)
     const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     for (int c = 0; c < 4; ++c) {
         const QString heading = model->headerData(c, Qt::Horizontal).toString();
-        EXPECT_TRUE(japanese(heading)) << heading.toStdString();
+        EXPECT_TRUE(HasJapanese(heading)) << heading.toStdString();
         EXPECT_FALSE(header->isSectionHidden(c)) << c;
         // Whole inside the view, and wide enough for its heading.
         EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), tree->viewport()->width()) << c;

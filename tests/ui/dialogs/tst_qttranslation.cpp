@@ -10,26 +10,13 @@
 #include <QPushButton>
 #include <QTranslator>
 
+#include "japanesetext.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 using namespace aquivo;
-
-namespace {
-
-// True when the text holds kana or kanji.
-bool japanese(const QString &text)
-{
-    for (const QChar ch : text) {
-        const auto s = ch.script();
-        if (s == QChar::Script_Han || s == QChar::Script_Hiragana || s == QChar::Script_Katakana)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 TEST(QtTranslation, QtsOwnTextsAreJapaneseInTheCLocale)
 {
@@ -41,7 +28,7 @@ TEST(QtTranslation, QtsOwnTextsAreJapaneseInTheCLocale)
 
     QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Open | QDialogButtonBox::Close); // "OK" stays OK
     for (QAbstractButton *b : buttons.buttons())
-        EXPECT_TRUE(japanese(b->text())) << qPrintable(b->text());
+        EXPECT_TRUE(HasJapanese(b->text())) << qPrintable(b->text());
 
     QLineEdit edit;
     const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
@@ -50,7 +37,7 @@ TEST(QtTranslation, QtsOwnTextsAreJapaneseInTheCLocale)
         if (a->isSeparator())
             continue;
         ++items;
-        EXPECT_TRUE(japanese(a->text())) << qPrintable(a->text());
+        EXPECT_TRUE(HasJapanese(a->text())) << qPrintable(a->text());
     }
     EXPECT_GT(items, 3);
 
@@ -62,7 +49,7 @@ TEST(QtTranslation, QtsOwnTextsAreJapaneseInTheCLocale)
         if (l->text().isEmpty())
             continue;
         ++labels;
-        EXPECT_TRUE(japanese(l->text())) << qPrintable(l->text());
+        EXPECT_TRUE(HasJapanese(l->text())) << qPrintable(l->text());
     }
     EXPECT_GT(labels, 0);
 
