@@ -8,10 +8,12 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QPen>
+#include <QRawFont>
 #include <QTransform>
 
 #include <map>
 #include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -19,6 +21,12 @@ namespace aquivo {
 
 // A colour of the sixteen-colour palette as Qt paints it.
 QColor PaletteQColor(int index);
+
+// The pixel size widths are measured at, and a PDF's texts drawn from.
+// Unhinted widths are in proportion to the size; at 256 pixels the fonts'
+// 2048 units to the em come out exact, and Qt still keeps the widths of
+// the glyphs it has shaped (above about 320 it loads them again each time).
+constexpr int MeasuringPixels = 256;
 
 // Faces at whole pixel sizes, each loaded once: loading a font is what
 // measuring costs most. One cache can serve the targets of every page of a
@@ -37,6 +45,17 @@ public:
         // A PDF takes a text as glyphs at positions: shaped once here, the
         // glyphs come out as the painter's own shaping puts them.
         QHash<QString, QList<QGlyphRun>> runs;
+        // Characters the face draws alone, one glyph each whatever their
+        // neighbours: a text of only these is their glyphs side by side.
+        struct Character
+        {
+            bool alone = false;
+            quint32 glyph = 0;
+            qreal advance = 0;
+            qreal baseline = 0;
+        };
+        QHash<char16_t, Character> characters;
+        QRawFont face;    // the face itself, without the faces standing in
     };
     // The face stays where it is for the cache's life.
     LoadedFont &at(const QString &sheetFontName, int pixelSize);
@@ -50,6 +69,14 @@ private:
 // The painter is the target's while it lives: font, pen and transform are
 // set only when they change (a PDF page writes every change out), and the
 // painter's own state comes back when the target goes.
+// Widths are measured at one large size per face and scaled, so a text
+// fits the same on the preview, on paper and on a PDF, and a size tried
+// while fitting loads no face of its own.
+// On a PDF, a target told to hold texts sends those in one face, size and
+// colour drawn one after another as one run of glyphs: a page of marks and
+// numbers would otherwise write the whole graphics state again for each.
+// The first text of a run keeps its exact place; the others lie within
+// 1/128 of a device pixel of theirs.
 class PainterDrawTarget : public DrawTarget
 {
 public:
@@ -64,6 +91,11 @@ public:
 
     // Clears the painter's whole window to white.
     void cls() override;
+    // Whoever holds texts owns the page: the target draws what it holds
+    // before anything else and when it goes, and flush() draws it before
+    // the painter ends or turns the page while the target lives.
+    void holdTexts();
+    void flush();
 
 protected:
     void drawSegment(double x1, double y1, double x2, double y2, const DrawPen &pen) override;
@@ -73,18 +105,30 @@ protected:
 
 private:
     using LoadedFont = PainterFontCache::LoadedFont;
-    // A size in points: its face at the nearest whole pixel size, scaled.
+    // A size in points: a face at a whole pixel size, scaled.
     struct SizedFont
     {
         LoadedFont *loaded;
-        double scale;     // exact em over the font's whole pixel size
+        double scale;     // exact em over the face's whole pixel size
         double emPixels;
     };
+    double emPixels(const DrawFont &font) const;
+    // The face at the nearest whole pixel size, which an image's pixels
+    // are rendered from.
     SizedFont sized(const DrawFont &font) const;
+    // The face at the size widths are measured at.
+    LoadedFont &measuring(const QString &sheetFontName) const;
     qreal advance(LoadedFont &loaded, const QString &text) const;
     // The text's glyphs on its baseline; none for a text of more than
     // one line, which the painter lays out itself.
-    const QList<QGlyphRun> *shaped(LoadedFont &loaded, const QString &text);
+    const QList<QGlyphRun> *shaped(LoadedFont &loaded, const QString &text) const;
+    // The text's glyphs and width put together from its characters', or
+    // false if one of them must be shaped with its neighbours.
+    bool sideBySide(LoadedFont &loaded, const QString &text, QList<QGlyphRun> &runs, qreal &width) const;
+    LoadedFont::Character character(LoadedFont &loaded, QChar c) const;
+    // The painter's transform that puts a text's origin at a point, in a
+    // face scaled from its whole pixel size.
+    QTransform placed(QPointF origin, double scale) const;
     void usePen(const QPen &pen);
     void useTransform(const QTransform &transform);
 
@@ -99,6 +143,25 @@ private:
     QPen m_pen;
     bool m_penSet = false;
     const LoadedFont *m_font = nullptr;
+
+    // Texts held to go out as one run: glyphs in device pixels of the
+    // face's whole size from the first text's origin.
+    struct HeldGlyphs
+    {
+        QRawFont face;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    struct HeldRun
+    {
+        LoadedFont *loaded = nullptr;
+        double scale = 1;
+        QColor color;
+        QPointF origin;    // device pixels
+        std::vector<HeldGlyphs> parts;
+    };
+    bool m_holding = false;
+    HeldRun m_held;
 };
 
 // One pen pixel on paper: 1/300 inch, so frame widths of 2 and 4 come

@@ -92,12 +92,14 @@ SheetDrawResult PrinterJobSink::drawJob(QPrinter &printer, const std::function<S
     if (!painter.begin(&printer))
         return {false, QStringLiteral("印刷を開始できませんでした。プリンタの設定を確認してください。")};
     PainterDrawTarget target(painter, printer.resolution() / 25.4, PaperPenPixelMm);
+    target.holdTexts();
     const SheetDrawResult drawn = draw(target);
     if (!drawn.ok) {
         printer.abort();
         painter.end();
         return drawn;
     }
+    target.flush();
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         return {false, QStringLiteral("印刷に失敗しました。プリンタの状態を確認してください。")};
     return {};
@@ -189,7 +191,9 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
         }
         if (p > 1)
             writer.newPage();
+        // The target goes, drawing what it holds, before the page turns.
         PainterDrawTarget target(painter, resolution / 25.4, PaperPenPixelMm, &fonts);
+        target.holdTexts();
         const SheetDrawResult drawn = draw(target, p);
         if (!drawn.ok) {
             painter.end();

@@ -225,7 +225,8 @@ TEST(PainterDrawTarget, StateKeptBetweenCallsDrawsAsEachCallAlone)
 
 // On a PDF the target draws a text from glyphs it shaped once and kept.
 // Texts of mixed scripts, one with a character the face lacks, twice each,
-// must print as the painter's own drawText prints them at the same place.
+// must print as the painter's own drawText prints them at the same place
+// in the same face.
 TEST(PainterDrawTarget, PdfTextPrintsAsThePainterDrawsIt)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
@@ -253,12 +254,13 @@ TEST(PainterDrawTarget, PdfTextPrintsAsThePainterDrawsIt)
                     target.print(text);
                     continue;
                 }
+                // On a PDF the target draws from the face it measures in.
                 const double em = points * 25.4 / 72 * pxPerMm;
-                const QFont f = SheetQFont(font, int(std::lround(em)));
+                const QFont f = SheetQFont(font, MeasuringPixels);
                 painter.save();
                 painter.setFont(f);
                 painter.setPen(Qt::black);
-                const double scale = em / std::lround(em);
+                const double scale = em / MeasuringPixels;
                 painter.translate(x * pxPerMm, (y + dy) * pxPerMm + QFontMetricsF(f).ascent() * scale);
                 painter.scale(scale, scale);
                 painter.drawText(QPointF(0, 0), text);
@@ -287,6 +289,46 @@ TEST(PainterDrawTarget, PdfTextPrintsAsThePainterDrawsIt)
     }
     EXPECT_GT(inked, 3000);
     EXPECT_EQ(differing, 0);
+}
+
+// A text's width is the face's own shaping of the whole text, scaled from
+// the size widths are measured at: the same on a preview, on paper and on
+// a PDF, and the same whether the text is put together from characters
+// the face draws alone or shaped with a stand-in face for one it lacks.
+TEST(PainterDrawTarget, AWidthIsTheFacesOwnOnEveryDevice)
+{
+    const QStringList texts{QStringLiteral("1.234E-05"), QStringLiteral("  ab  "), QStringLiteral("fi ffl AV To"),
+                            QStringLiteral("ＢＨ－１２　地盤高 ＋12.50m"), QStringLiteral("ﾃｽﾄ ｶﾅ"),
+                            QStringLiteral("透水係数 k = 1.23×10⁻⁵"), QStringLiteral("○●△▲□■◎"),
+                            QStringLiteral("가ʘ水"), QStringLiteral("㎥／ｓ"), QStringLiteral("か\u3099")};
+    QImage screen(800, 600, QImage::Format_RGB32);
+    QPainter onScreen(&screen);
+    QImage paper(2480, 600, QImage::Format_RGB32);
+    QPainter onPaper(&paper);
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath(QStringLiteral("w.pdf")));
+    pdf.setResolution(1200);
+    QPainter onPdf(&pdf);
+    PainterDrawTarget preview(onScreen, 800 / 210.0, 210 / 800.0);
+    PainterDrawTarget printed(onPaper, 300 / 25.4, PaperPenPixelMm);
+    PainterDrawTarget kept(onPdf, 1200 / 25.4, PaperPenPixelMm);
+    for (const QString &font : {fonts::mincho(), fonts::gothic(), fonts::pGothic()}) {
+        const QFontMetricsF face(SheetQFont(font, MeasuringPixels));
+        for (const double points : {5.0, 9.7, 12.0}) {
+            for (const QString &text : texts) {
+                SCOPED_TRACE(qPrintable(font + QStringLiteral(" ") + text));
+                const double expected = face.horizontalAdvance(text) / MeasuringPixels * points * 25.4 / 72;
+                for (DrawTarget *target : std::initializer_list<DrawTarget *>{&preview, &printed, &kept}) {
+                    target->setFontName(font);
+                    target->setFontSize(points);
+                    // Twice: the second is the width kept from the first.
+                    EXPECT_DOUBLE_EQ(target->textWidth(text), expected);
+                    EXPECT_DOUBLE_EQ(target->textWidth(text), expected);
+                }
+            }
+        }
+    }
+    onPdf.end();
 }
 
 TEST(SheetPdf, EveryPageInOneFileAndAFailedWriteKeepsTheOldOne)
@@ -374,7 +416,102 @@ bool WithinAPixel(const QImage &a, const QImage &b, int x, int y)
     return false;
 }
 
+// The text objects of a PDF: its compressed streams opened, their BT
+// operators counted.
+int PdfTextObjects(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray pdf = file.readAll();
+    int count = 0;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+        const qsizetype begin = at + 7, end = pdf.indexOf("endstream", begin);
+        if (end < 0)
+            break;
+        // qUncompress takes zlib data after its expected size.
+        QByteArray data("\x00\x10\x00\x00", 4);
+        data += pdf.mid(begin, end - begin);
+        const QByteArray content = qUncompress(data);
+        for (qsizetype bt = content.indexOf("BT\n"); bt >= 0; bt = content.indexOf("BT\n", bt + 1))
+            ++count;
+        at = end;
+    }
+    return count;
+}
+
 } // namespace
+
+// Texts of one face, size and colour one after another go out on a PDF as
+// one text object; a line between them, another colour or another size
+// starts another. At a printer's 600 dpi the page prints as the page of
+// texts drawn alone: a pixel that is ink in one and paper in the other
+// lies on an edge that moved by less than a pixel.
+TEST(PainterDrawTarget, HeldTextsPrintAsTextsDrawnAlone)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const auto write = [&](const QString &name, bool hold) {
+        const QString path = dir.filePath(name);
+        {
+            QPdfWriter pdf(path);
+            pdf.setResolution(1200);
+            QPainter painter(&pdf);
+            PainterDrawTarget target(painter, 1200 / 25.4, PaperPenPixelMm);
+            if (hold)
+                target.holdTexts();
+            target.setFontName(fonts::gothic());
+            for (int i = 0; i < 400; ++i) {
+                // Marks and numbers at places no pixel grid shares.
+                const double x = 10 + 0.4373 * i, y = 30 + 20 * std::sin(i * 0.0517);
+                target.setForeColor(i % 97 < 90 ? 12 : 9);
+                target.setFontSize(i % 50 < 45 ? 7 : 6.3);
+                target.setCurrentX(x);
+                target.setCurrentY(y);
+                target.print(i % 3 ? QStringLiteral("●") : QString::number(i * 0.731, 'f', 2));
+                if (i % 40 == 0) {
+                    target.setDrawWidth(4);
+                    target.line(x - 2, y + 1, x + 8, y + 1, 0);
+                }
+            }
+            target.flush();
+            painter.end();
+        }
+        QProcess raster;
+        raster.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"), QStringLiteral("-aa"),
+                      QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-W"),
+                      QStringLiteral("4960"), QStringLiteral("-H"), QStringLiteral("1400"),
+                      QStringLiteral("-singlefile"), path, path});
+        raster.waitForFinished(60000);
+        return std::make_pair(QImage(path + QStringLiteral(".pgm")), PdfTextObjects(path));
+    };
+    const auto [held, heldObjects] = write(QStringLiteral("held.pdf"), true);
+    const auto [alone, aloneObjects] = write(QStringLiteral("alone.pdf"), false);
+    EXPECT_EQ(aloneObjects, 400);
+    // Runs break at the 41 colour or size changes and the 10 lines.
+    EXPECT_LE(heldObjects, 60);
+    EXPECT_GE(heldObjects, 20);
+    ASSERT_FALSE(held.isNull());
+    ASSERT_EQ(held.size(), alone.size());
+    qint64 differing = 0, inked = 0, beyondAPixel = 0;
+    for (int y = 0; y < held.height(); ++y) {
+        const uchar *a = held.constScanLine(y);
+        const uchar *b = alone.constScanLine(y);
+        for (int x = 0; x < held.width(); ++x) {
+            inked += b[x] < 128;
+            if ((a[x] < 128) == (b[x] < 128))
+                continue;
+            ++differing;
+            if (!WithinAPixel(held, alone, x, y) || !WithinAPixel(alone, held, x, y))
+                ++beyondAPixel;
+        }
+    }
+    EXPECT_GT(inked, 50000);
+    EXPECT_EQ(beyondAPixel, 0) << differing << " pixels differ";
+    EXPECT_LT(differing * 1000, inked);
+}
 
 // Four thousand readings put several marks on every step the paper
 // resolves. Merged, the page prints at 600 dpi as the page of every
