@@ -54,6 +54,8 @@ PainterDrawTarget::PainterDrawTarget(QPainter &painter, double pxPerMm, double p
     , m_fonts(fonts ? fonts : &m_ownFonts)
 {
     m_painter.save();
+    // Lines held as a path are stroked, never filled.
+    m_painter.setBrush(Qt::NoBrush);
     m_base = m_painter.worldTransform();
     m_transform = m_base;
 }
@@ -108,10 +110,37 @@ void PainterDrawTarget::drawSegment(double x1, double y1, double x2, double y2, 
         qpen.setDashPattern(units);
         qpen.setCapStyle(Qt::FlatCap);
     }
-    flush();
-    usePen(qpen);
+    const QPointF from(x1 * m_pxPerMm, y1 * m_pxPerMm), to(x2 * m_pxPerMm, y2 * m_pxPerMm);
+    // A line of no length is a dot, which a path would drop.
+    if (!m_holding || from == to || m_painter.paintEngine()->type() != QPaintEngine::Pdf) {
+        flush();
+        usePen(qpen);
+        useTransform(m_base);
+        m_painter.drawLine(from, to);
+        return;
+    }
+    flushTexts();
+    // Where a solid line goes on from the last one's end, the two round
+    // ends met in a round join. A dashed one starts its dashes again, as
+    // each part of a path does.
+    if (mm.isEmpty())
+        qpen.setJoinStyle(Qt::RoundJoin);
+    if (!m_heldPath.isEmpty() && qpen != m_heldPen)
+        flushLines();
+    if (m_heldPath.isEmpty() || !mm.isEmpty() || m_heldPath.currentPosition() != from)
+        m_heldPath.moveTo(from);
+    m_heldPath.lineTo(to);
+    m_heldPen = qpen;
+}
+
+void PainterDrawTarget::flushLines()
+{
+    if (m_heldPath.isEmpty())
+        return;
+    usePen(m_heldPen);
     useTransform(m_base);
-    m_painter.drawLine(QPointF(x1 * m_pxPerMm, y1 * m_pxPerMm), QPointF(x2 * m_pxPerMm, y2 * m_pxPerMm));
+    m_painter.drawPath(m_heldPath);
+    m_heldPath.clear();
 }
 
 double PainterDrawTarget::emPixels(const DrawFont &font) const
@@ -171,8 +200,9 @@ void PainterDrawTarget::drawText(double left, double top, const QString &text, c
             m_painter.drawGlyphRun(QPointF(0, 0), run);
         return;
     }
+    flushLines();
     if (!m_held.parts.empty() && (m_held.loaded != f.loaded || m_held.scale != f.scale || m_held.color != qcolor))
-        flush();
+        flushTexts();
     if (m_held.parts.empty()) {
         m_held.loaded = f.loaded;
         m_held.scale = f.scale;
@@ -201,12 +231,18 @@ QTransform PainterDrawTarget::placed(QPointF origin, double scale) const
     return place;
 }
 
-void PainterDrawTarget::holdTexts()
+void PainterDrawTarget::hold()
 {
     m_holding = true;
 }
 
 void PainterDrawTarget::flush()
+{
+    flushTexts();
+    flushLines();
+}
+
+void PainterDrawTarget::flushTexts()
 {
     if (m_held.parts.empty())
         return;

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPainterPath>
 #include <QPen>
 #include <QRawFont>
 #include <QTransform>
@@ -72,11 +73,12 @@ private:
 // Widths are measured at one large size per face and scaled, so a text
 // fits the same on the preview, on paper and on a PDF, and a size tried
 // while fitting loads no face of its own.
-// On a PDF, a target told to hold texts sends those in one face, size and
-// colour drawn one after another as one run of glyphs: a page of marks and
-// numbers would otherwise write the whole graphics state again for each.
-// The first text of a run keeps its exact place; the others lie within
-// 1/128 of a device pixel of theirs.
+// On a PDF, a target told to hold sends those in one face, size and
+// colour drawn one after another as one run of glyphs, and lines in one
+// pen drawn one after another as one path: a page of marks, numbers and
+// graph lines would otherwise write the whole graphics state again for
+// each. The first text of a run keeps its exact place; the others lie
+// within 1/128 of a device pixel of theirs.
 class PainterDrawTarget : public DrawTarget
 {
 public:
@@ -91,10 +93,11 @@ public:
 
     // Clears the painter's whole window to white.
     void cls() override;
-    // Whoever holds texts owns the page: the target draws what it holds
-    // before anything else and when it goes, and flush() draws it before
-    // the painter ends or turns the page while the target lives.
-    void holdTexts();
+    // Whoever has the target hold texts and lines owns the page: the
+    // target draws what it holds before anything else and when it goes,
+    // and flush() draws it before the painter ends or turns the page
+    // while the target lives.
+    void hold();
     void flush();
 
 protected:
@@ -129,6 +132,8 @@ private:
     // The painter's transform that puts a text's origin at a point, in a
     // face scaled from its whole pixel size.
     QTransform placed(QPointF origin, double scale) const;
+    void flushTexts();
+    void flushLines();
     void usePen(const QPen &pen);
     void useTransform(const QTransform &transform);
 
@@ -162,6 +167,8 @@ private:
     };
     bool m_holding = false;
     HeldRun m_held;
+    QPainterPath m_heldPath;    // device pixels, under the painter's own transform
+    QPen m_heldPen;
 };
 
 // One pen pixel on paper: 1/300 inch, so frame widths of 2 and 4 come

@@ -92,7 +92,7 @@ SheetDrawResult PrinterJobSink::drawJob(QPrinter &printer, const std::function<S
     if (!painter.begin(&printer))
         return {false, QStringLiteral("印刷を開始できませんでした。プリンタの設定を確認してください。")};
     PainterDrawTarget target(painter, printer.resolution() / 25.4, PaperPenPixelMm);
-    target.holdTexts();
+    target.hold();
     const SheetDrawResult drawn = draw(target);
     if (!drawn.ok) {
         printer.abort();
@@ -193,7 +193,7 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
             writer.newPage();
         // The target goes, drawing what it holds, before the page turns.
         PainterDrawTarget target(painter, resolution / 25.4, PaperPenPixelMm, &fonts);
-        target.holdTexts();
+        target.hold();
         const SheetDrawResult drawn = draw(target, p);
         if (!drawn.ok) {
             painter.end();

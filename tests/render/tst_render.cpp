@@ -416,9 +416,9 @@ bool WithinAPixel(const QImage &a, const QImage &b, int x, int y)
     return false;
 }
 
-// The text objects of a PDF: its compressed streams opened, their BT
-// operators counted.
-int PdfTextObjects(const QString &path)
+// How often an operator stands alone on a line of a PDF's compressed
+// streams: BT for a text object, S for a stroked path.
+int PdfOperatorLines(const QString &path, const QByteArray &op)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -432,9 +432,8 @@ int PdfTextObjects(const QString &path)
         // qUncompress takes zlib data after its expected size.
         QByteArray data("\x00\x10\x00\x00", 4);
         data += pdf.mid(begin, end - begin);
-        const QByteArray content = qUncompress(data);
-        for (qsizetype bt = content.indexOf("BT\n"); bt >= 0; bt = content.indexOf("BT\n", bt + 1))
-            ++count;
+        for (const QByteArray &line : qUncompress(data).split('\n'))
+            count += line == op;
         at = end;
     }
     return count;
@@ -443,15 +442,23 @@ int PdfTextObjects(const QString &path)
 } // namespace
 
 // Texts of one face, size and colour one after another go out on a PDF as
-// one text object; a line between them, another colour or another size
-// starts another. At a printer's 600 dpi the page prints as the page of
-// texts drawn alone: a pixel that is ink in one and paper in the other
-// lies on an edge that moved by less than a pixel.
-TEST(PainterDrawTarget, HeldTextsPrintAsTextsDrawnAlone)
+// one text object, and lines of one pen as one path; a text between
+// lines, a line between texts, another colour, size or pen starts another.
+// Solid lines going on from each other join round, dashed ones start their
+// dashes again at each line, as drawn alone. At a printer's 600 dpi the
+// page prints as the page of texts and lines drawn alone: a pixel that is
+// ink in one and paper in the other lies on an edge that moved by less
+// than a pixel.
+TEST(PainterDrawTarget, HeldTextsAndLinesPrintAsDrawnAlone)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
         GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     QTemporaryDir dir;
+    struct Written
+    {
+        QImage image;
+        int texts, strokes;
+    };
     const auto write = [&](const QString &name, bool hold) {
         const QString path = dir.filePath(name);
         {
@@ -460,21 +467,35 @@ TEST(PainterDrawTarget, HeldTextsPrintAsTextsDrawnAlone)
             QPainter painter(&pdf);
             PainterDrawTarget target(painter, 1200 / 25.4, PaperPenPixelMm);
             if (hold)
-                target.holdTexts();
+                target.hold();
             target.setFontName(fonts::gothic());
+            const auto at = [](int i) { return QPointF(10 + 0.4373 * i, 30 + 20 * std::sin(i * 0.0517)); };
             for (int i = 0; i < 400; ++i) {
                 // Marks and numbers at places no pixel grid shares.
-                const double x = 10 + 0.4373 * i, y = 30 + 20 * std::sin(i * 0.0517);
                 target.setForeColor(i % 97 < 90 ? 12 : 9);
                 target.setFontSize(i % 50 < 45 ? 7 : 6.3);
-                target.setCurrentX(x);
-                target.setCurrentY(y);
+                target.setCurrentX(at(i).x());
+                target.setCurrentY(at(i).y());
                 target.print(i % 3 ? QStringLiteral("●") : QString::number(i * 0.731, 'f', 2));
                 if (i % 40 == 0) {
                     target.setDrawWidth(4);
-                    target.line(x - 2, y + 1, x + 8, y + 1, 0);
+                    target.setDrawStyle(StyleSolid);
+                    target.line(at(i).x() - 2, at(i).y() + 1, at(i).x() + 8, at(i).y() + 1, 0);
                 }
             }
+            // The curve through them, solid then dashed, and a dotted grid.
+            for (const int style : {StyleSolid, StyleDashed}) {
+                target.setDrawWidth(style == StyleSolid ? 3 : 2);
+                target.setDrawStyle(style);
+                for (int i = 1; i < 400; ++i) {
+                    const QPointF a = at(i - 1), b = at(i) + QPointF(0, style == StyleSolid ? 0 : 6);
+                    target.line(a.x(), a.y() + (style == StyleSolid ? 0 : 6), b.x(), b.y(), 4);
+                }
+            }
+            target.setDrawWidth(1);
+            target.setDrawStyle(StyleDotted);
+            for (int k = 0; k < 20; ++k)
+                target.line(10, 12 + 2.3 * k, 190, 12 + 2.3 * k, 8);
             target.flush();
             painter.end();
         }
@@ -485,26 +506,29 @@ TEST(PainterDrawTarget, HeldTextsPrintAsTextsDrawnAlone)
                       QStringLiteral("4960"), QStringLiteral("-H"), QStringLiteral("1400"),
                       QStringLiteral("-singlefile"), path, path});
         raster.waitForFinished(60000);
-        return std::make_pair(QImage(path + QStringLiteral(".pgm")), PdfTextObjects(path));
+        return Written{QImage(path + QStringLiteral(".pgm")), PdfOperatorLines(path, "BT"),
+                       PdfOperatorLines(path, "S")};
     };
-    const auto [held, heldObjects] = write(QStringLiteral("held.pdf"), true);
-    const auto [alone, aloneObjects] = write(QStringLiteral("alone.pdf"), false);
-    EXPECT_EQ(aloneObjects, 400);
+    const Written held = write(QStringLiteral("held.pdf"), true);
+    const Written alone = write(QStringLiteral("alone.pdf"), false);
+    EXPECT_EQ(alone.texts, 400);
+    EXPECT_EQ(alone.strokes, 10 + 2 * 399 + 20);
     // Runs break at the 41 colour or size changes and the 10 lines.
-    EXPECT_LE(heldObjects, 60);
-    EXPECT_GE(heldObjects, 20);
-    ASSERT_FALSE(held.isNull());
-    ASSERT_EQ(held.size(), alone.size());
+    EXPECT_LE(held.texts, 60);
+    EXPECT_GE(held.texts, 20);
+    EXPECT_LE(held.strokes, 10 + 3);
+    ASSERT_FALSE(held.image.isNull());
+    ASSERT_EQ(held.image.size(), alone.image.size());
     qint64 differing = 0, inked = 0, beyondAPixel = 0;
-    for (int y = 0; y < held.height(); ++y) {
-        const uchar *a = held.constScanLine(y);
-        const uchar *b = alone.constScanLine(y);
-        for (int x = 0; x < held.width(); ++x) {
+    for (int y = 0; y < held.image.height(); ++y) {
+        const uchar *a = held.image.constScanLine(y);
+        const uchar *b = alone.image.constScanLine(y);
+        for (int x = 0; x < held.image.width(); ++x) {
             inked += b[x] < 128;
             if ((a[x] < 128) == (b[x] < 128))
                 continue;
             ++differing;
-            if (!WithinAPixel(held, alone, x, y) || !WithinAPixel(alone, held, x, y))
+            if (!WithinAPixel(held.image, alone.image, x, y) || !WithinAPixel(alone.image, held.image, x, y))
                 ++beyondAPixel;
         }
     }
