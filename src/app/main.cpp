@@ -13,6 +13,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace aquivo;
 
 namespace {
@@ -91,10 +95,23 @@ QStringList wordsFrom(int argc, char **argv, int first)
     return words;
 }
 
+// A PDF page's content is built in buffers of a few hundred kilobytes,
+// freed when the page is written. glibc hands blocks that large back to
+// the system at once and maps them afresh for the next page: a sheet of a
+// thousand pages then spends more time in page faults than in drawing.
+void KeepLargeBlocksForReuse()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    KeepLargeBlocksForReuse();
     if (argc >= 2) {
         const QByteArray first = argv[1];
         if (first == "--help" || first == "-h") {
