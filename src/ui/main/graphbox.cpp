@@ -3,6 +3,7 @@
 #include "render/painterdrawtarget.h"
 
 #include <QPainter>
+#include <QStaticText>
 
 #include <algorithm>
 
@@ -77,11 +78,14 @@ void PaintScreenGraph(QPainter &painter, const QRectF &box, const ScreenGraph &g
             return;
         const QFontMetricsF metrics(painter.font(), painter.device());
         const QSizeF size(metrics.horizontalAdvance(mark), metrics.height());
+        // Laid out once, put where each reading is centred: a logger's test
+        // has hundreds of marks, and every edit draws them again.
+        QStaticText text(mark);
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(painter.transform(), painter.font());
         painter.setPen(PaletteQColor(colour));
-        for (const ScreenGraph::Point &p : points) {
-            const QRectF cell(px(p.x) - size.width() / 2, py(p.y) - size.height() / 2, size.width(), size.height());
-            painter.drawText(cell, Qt::AlignCenter, mark);
-        }
+        for (const ScreenGraph::Point &p : points)
+            painter.drawStaticText(QPointF(px(p.x) - size.width() / 2, py(p.y) - size.height() / 2), text);
     };
     drawMarks(g.readings, QStringLiteral("○"), GraphMarkColor);
 
