@@ -59,6 +59,16 @@ function(aquivo_speed_up target level)
         target_precompile_headers(${target} PRIVATE ${headers})
     endif()
     if(unity)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        # Two batches, so that both cores of a small machine have one (one
+        # for three files or fewer); a batch parses the Qt and GoogleTest
+        # headers once for all its files.
+        get_target_property(sources ${target} SOURCES)
+        list(FILTER sources INCLUDE REGEX "\\.cpp$")
+        list(LENGTH sources count)
+        math(EXPR batch "(${count} + 1) / 2")
+        if(count LESS 4)
+            set(batch ${count})
+        endif()
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     endif()
 endfunction()
