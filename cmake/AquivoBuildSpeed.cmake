@@ -29,9 +29,22 @@ if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
         ${_aquivoCcache})
 endif()
 
+# aquivo_test_code(TARGET...)
+# Test code compiles at -O1 in a Release build: the optimiser's later passes
+# cost a third of a test file's compilation and buy nothing there. The code
+# under test keeps the build's own level.
+function(aquivo_test_code)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        foreach(target IN LISTS ARGN)
+            target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+        endforeach()
+    endif()
+endfunction()
+
 # aquivo_speed_up(TARGET CORE|GUI|WIDGETS [TEST] [UNITY])
 # CORE, GUI or WIDGETS: the highest Qt module the target's files include.
-# TEST: they include GoogleTest (and, with WIDGETS, QTest) too.
+# TEST: they include GoogleTest (and, with WIDGETS, QTest) too; they are
+# test code (aquivo_test_code).
 # UNITY: the target's files compile in unity batches (and precompile no
 # header); a file whose helpers share a name with another file's is marked
 # SKIP_UNITY_BUILD_INCLUSION.
@@ -58,6 +71,9 @@ function(aquivo_speed_up target level)
         endif()
         target_precompile_headers(${target} PRIVATE ${headers})
     endif()
+    if(arg_TEST)
+        aquivo_test_code(${target})
+    endif()
     if(unity)
         # Two batches, so that both cores of a small machine have one (one
         # for three files or fewer); a batch parses the Qt and GoogleTest
@@ -70,5 +86,11 @@ function(aquivo_speed_up target level)
             set(batch ${count})
         endif()
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+        # A test fixture in an anonymous namespace is the base of its tests'
+        # classes; GCC warns of that in any file but the one compiled, and
+        # in a batch every file is another.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
     endif()
 endfunction()

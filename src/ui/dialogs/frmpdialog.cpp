@@ -388,3 +388,5 @@ bool RunPrinterSettings(PrinterChoice &choice, Prompter &prompter, QWidget *pare
 }
 
 } // namespace aquivo
+
+#include "moc_frmpdialog.cpp"

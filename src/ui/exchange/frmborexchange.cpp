@@ -334,3 +334,5 @@ bool FrmBorExchange::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace aquivo
+
+#include "moc_frmborexchange.cpp"

@@ -309,3 +309,5 @@ void FrmDenshiNouhin::CmdStart_Click()
 }
 
 } // namespace aquivo
+
+#include "moc_frmdenshinouhin.cpp"

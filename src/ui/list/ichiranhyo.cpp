@@ -424,3 +424,5 @@ void IchiranHyo::writeTextFile()
 }
 
 } // namespace aquivo
+
+#include "moc_ichiranhyo.cpp"

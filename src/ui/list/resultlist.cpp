@@ -172,3 +172,5 @@ void ResultList::savePdf()
 }
 
 } // namespace aquivo
+
+#include "moc_resultlist.cpp"

@@ -206,3 +206,5 @@ DataSheet *OpenDataSheet(TestRecord &record, const AppSettings &settings, Prompt
 }
 
 } // namespace aquivo
+
+#include "moc_datasheet.cpp"

@@ -491,3 +491,5 @@ bool FrmClm::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace aquivo
+
+#include "moc_frmclm.cpp"
