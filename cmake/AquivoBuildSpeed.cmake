@@ -1,12 +1,15 @@
-# What makes a build from scratch cheaper: ccache when it is installed,
-# unity builds of the libraries whose files are safe to compile as one, and
-# for the targets of many files that are not, Qt's and GoogleTest's headers
-# parsed once per target (precompiled headers). A unity batch parses the
-# headers once anyway, so a header precompiled for it would cost more than
-# it saves; so would one for a target of two or three files.
+# What makes a build from scratch cheaper: ccache when it is installed, and
+# unity builds of every library, the program and the test programs, so that
+# a batch of files parses the Qt and GoogleTest headers once. Helpers local
+# to a file have names no other file of its target uses, so that files are
+# safe to compile in a batch; the few that are not are marked
+# SKIP_UNITY_BUILD_INCLUSION. Test code compiles at -O1 (aquivo_test_code).
+# Without unity batches (AQUIVO_UNITY_BUILD=OFF), each target precompiles
+# the Qt and GoogleTest headers instead; a batch parses them once anyway, so
+# a precompiled header would cost it more than it saves.
 
-option(AQUIVO_PRECOMPILED_HEADERS "Precompile the Qt and GoogleTest headers per target" ON)
-option(AQUIVO_UNITY_BUILD "Compile the non-window libraries in unity batches" ON)
+option(AQUIVO_PRECOMPILED_HEADERS "Precompile the Qt and GoogleTest headers per target without unity batches" ON)
+option(AQUIVO_UNITY_BUILD "Compile the libraries, the program and the test programs in unity batches" ON)
 option(AQUIVO_CCACHE "Compile through ccache when it is installed" ON)
 
 if(AQUIVO_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
