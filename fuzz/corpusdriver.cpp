@@ -1,5 +1,8 @@
 // Runs a fuzz target over every file of the folders (or files) given, so
 // that a past failure stays an ordinary test failure in a normal build.
+//   fuzz_corpora NAME CORPUS_DIR|FILE...
+
+#include "fuzzcheck.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,16 +10,45 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
 
 namespace fs = std::filesystem;
 
+namespace aquivo::fuzz {
+namespace {
+
+std::map<std::string, TargetEntry> &targets()
+{
+    static std::map<std::string, TargetEntry> byName;
+    return byName;
+}
+
+} // namespace
+
+bool addTarget(const char *name, TargetEntry entry)
+{
+    if (!targets().emplace(name, entry).second)
+        fail("each fuzz target has a name of its own", __FILE__, __LINE__);
+    return true;
+}
+
+} // namespace aquivo::fuzz
+
 int main(int argc, char **argv)
 {
+    const auto &targets = aquivo::fuzz::targets();
+    const auto target = argc > 1 ? targets.find(argv[1]) : targets.end();
+    if (target == targets.end()) {
+        std::fprintf(stderr, "usage: %s NAME CORPUS_DIR|FILE...\nNAME is one of:", argv[0]);
+        for (const auto &[name, entry] : targets)
+            std::fprintf(stderr, " %s", name.c_str());
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
     std::vector<fs::path> inputs;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const fs::path arg(argv[i]);
         std::error_code error;
         if (fs::is_directory(arg, error)) {
@@ -32,7 +64,7 @@ int main(int argc, char **argv)
     }
     // An empty corpus would pass without testing anything.
     if (inputs.empty()) {
-        std::fprintf(stderr, "usage: %s CORPUS_DIR|FILE... (no inputs found)\n", argv[0]);
+        std::fprintf(stderr, "usage: %s %s CORPUS_DIR|FILE... (no inputs found)\n", argv[0], argv[1]);
         return 2;
     }
     std::sort(inputs.begin(), inputs.end());
@@ -40,7 +72,7 @@ int main(int argc, char **argv)
         std::ifstream in(path, std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::fprintf(stderr, "%s (%zu bytes)\n", path.c_str(), bytes.size());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+        target->second(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
     }
     std::fprintf(stderr, "%zu inputs ran\n", inputs.size());
     return 0;

@@ -11,7 +11,7 @@
 using namespace aquivo;
 using namespace aquivo::fuzz;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+AQUIVO_FUZZ_TARGET(boringlog)
 {
     StrataTable table;
     for (StrataEntry &entry : table.entries)

@@ -12,7 +12,7 @@
 using namespace aquivo;
 using namespace aquivo::fuzz;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+AQUIVO_FUZZ_TARGET(exchangesettings)
 {
     const QString folder = scratch().path();
     const QString site = QStringLiteral("No.1");

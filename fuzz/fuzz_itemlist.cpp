@@ -7,7 +7,7 @@
 using namespace aquivo;
 using namespace aquivo::fuzz;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+AQUIVO_FUZZ_TARGET(itemlist)
 {
     const QString folder = scratch().path();
     writeScratch(QStringLiteral("JFTITEM.TXT"), data, size);

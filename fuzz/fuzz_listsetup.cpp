@@ -9,7 +9,7 @@
 using namespace aquivo;
 using namespace aquivo::fuzz;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+AQUIVO_FUZZ_TARGET(listsetup)
 {
     const QString folder = scratch().path();
     writeScratch(QStringLiteral("JFTLIST.DAT"), data, size);

@@ -60,7 +60,7 @@ void drawWith(const AppSettings &settings)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+AQUIVO_FUZZ_TARGET(settings)
 {
     const QString folder = scratch().path();
     writeScratch(QStringLiteral("JFTSET.INI"), data, size);

@@ -60,7 +60,7 @@ TestRecord freshRecord(const AppSettings &settings)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+AQUIVO_FUZZ_TARGET(testfile)
 {
     const AppSettings settings;
     const QString input = writeScratch(QStringLiteral("input.JFE"), data, size);

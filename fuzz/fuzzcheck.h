@@ -1,8 +1,8 @@
 #pragma once
 
-// What the fuzz targets share: a check that stops the run with its reason
-// (libFuzzer keeps the input as a crash), and a scratch folder for the file
-// the readers take by path.
+// What the fuzz targets share: their entry point, a check that stops the
+// run with its reason (libFuzzer keeps the input as a crash), and a scratch
+// folder for the file the readers take by path.
 
 #include <QByteArray>
 #include <QDir>
@@ -14,7 +14,28 @@
 #include <cstdio>
 #include <cstdlib>
 
+// AQUIVO_FUZZ_TARGET(name) { ... } is a target's entry point, called with
+// one input. Under libFuzzer it is LLVMFuzzerTestOneInput, a program of its
+// own; otherwise the target joins the corpus runner (corpusdriver.cpp)
+// under its name.
+#ifdef AQUIVO_LIBFUZZER
+#define AQUIVO_FUZZ_TARGET(name) \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+#else
+#define AQUIVO_FUZZ_TARGET(name) \
+    static int fuzzTarget_##name(const std::uint8_t *data, std::size_t size); \
+    [[maybe_unused]] static const bool fuzzTargetAdded_##name = \
+        ::aquivo::fuzz::addTarget(#name, fuzzTarget_##name); \
+    static int fuzzTarget_##name(const std::uint8_t *data, std::size_t size)
+#endif
+
 namespace aquivo::fuzz {
+
+using TargetEntry = int (*)(const std::uint8_t *data, std::size_t size);
+
+// Adds a target to the corpus runner (true: it initialises a static);
+// a name taken twice stops the program.
+bool addTarget(const char *name, TargetEntry entry);
 
 [[noreturn]] inline void fail(const char *what, const char *file, int line)
 {

@@ -10,7 +10,7 @@ namespace {
 const char16_t kDeliverUsage[] = u"使い方: aquivo deliver [--data-dir DIR] [--style basic|jgs1995|jgs2003] [--first N] "
                                  u"[--overwrite] [--strict] FILE.JFE... -o FOLDER";
 
-int usageError(const QString &reason)
+int deliverUsageError(const QString &reason)
 {
     return cli::usageError(QStringLiteral("deliver"), reason, QString::fromUtf16(kDeliverUsage));
 }
@@ -32,20 +32,20 @@ int runDeliver(QStringList args)
                                              {QStringLiteral("--first")}},
                                             {overwrite, strict});
     if (!parsed.error.isEmpty())
-        return usageError(parsed.error);
+        return deliverUsageError(parsed.error);
     if (parsed.files.isEmpty())
-        return usageError(QStringLiteral("試験ファイルが指定されていません。"));
+        return deliverUsageError(QStringLiteral("試験ファイルが指定されていません。"));
 
     DeliveryRequest request;
     request.files = parsed.files;
     request.folder = parsed.value(QStringLiteral("-o"));
     if (request.folder.isEmpty())
-        return usageError(QStringLiteral("出力フォルダーを -o で指定してください。"));
+        return deliverUsageError(QStringLiteral("出力フォルダーを -o で指定してください。"));
     if (const QString first = parsed.value(QStringLiteral("--first")); !first.isEmpty()) {
         bool number = false;
         request.first = first.toInt(&number);
         if (!number || request.first < 1 || request.first > MaxDeliveryNumber)
-            return usageError(QStringLiteral("--first には 1 から 999 までの番号を指定してください: %1").arg(first));
+            return deliverUsageError(QStringLiteral("--first には 1 から 999 までの番号を指定してください: %1").arg(first));
     }
     request.overwrite = parsed.flags.contains(overwrite);
     request.strict = parsed.flags.contains(strict);
@@ -56,15 +56,15 @@ int runDeliver(QStringList args)
     if (const QString styleName = parsed.value(QStringLiteral("--style")); !styleName.isEmpty()) {
         request.style = styleFromName(styleName);
         if (request.style < 0)
-            return usageError(
+            return deliverUsageError(
                 QStringLiteral("不明な様式です: %1 (basic, jgs1995, jgs2003 のいずれかを指定してください)").arg(styleName));
     }
 
     const DeliveryPreparation prepared = PrepareDelivery(request);
     if (prepared.refusal == DeliveryRefusal::FilesExist)
-        return usageError(prepared.reason + QStringLiteral(" (上書きするには --overwrite)"));
+        return deliverUsageError(prepared.reason + QStringLiteral(" (上書きするには --overwrite)"));
     if (prepared.refusal != DeliveryRefusal::None)
-        return usageError(prepared.reason);
+        return deliverUsageError(prepared.reason);
 
     const DeliveryOutcome outcome = RunDelivery(request, [](const DeliveryTestReport &test) {
         for (const QString &line : DeliveryTestMessages(test))

@@ -14,7 +14,7 @@ namespace {
 
 const char16_t kDiagnoseUsage[] = u"使い方: aquivo diagnose [--data-dir DIR] FILE.JFE -o OUT.pdf|OUT.png";
 
-int usageError(const QString &reason)
+int diagnoseUsageError(const QString &reason)
 {
     return cli::usageError(QStringLiteral("diagnose"), reason, QString::fromUtf16(kDiagnoseUsage));
 }
@@ -29,15 +29,15 @@ int runDiagnose(QStringList args)
         return ExitUsage;
     const Arguments parsed = parseArguments(args, {{QStringLiteral("-o"), QStringLiteral("--output")}});
     if (!parsed.error.isEmpty())
-        return usageError(parsed.error);
+        return diagnoseUsageError(parsed.error);
     if (parsed.files.isEmpty())
-        return usageError(QStringLiteral("試験ファイルが指定されていません。"));
+        return diagnoseUsageError(QStringLiteral("試験ファイルが指定されていません。"));
     if (parsed.files.size() > 1)
-        return usageError(QStringLiteral("試験ファイルは一つだけ指定してください。"));
+        return diagnoseUsageError(QStringLiteral("試験ファイルは一つだけ指定してください。"));
     const QString output = parsed.value(QStringLiteral("-o"));
     const QString suffix = QFileInfo(output).suffix().toLower();
     if (output.isEmpty() || (suffix != QLatin1String("pdf") && suffix != QLatin1String("png")))
-        return usageError(QStringLiteral("出力ファイル (.pdf または .png) を -o で指定してください。"));
+        return diagnoseUsageError(QStringLiteral("出力ファイル (.pdf または .png) を -o で指定してください。"));
 
     const AppSettings settings = LoadSettings(dataFolder);
     const QString input = parsed.files.constFirst();

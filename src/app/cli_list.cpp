@@ -17,7 +17,7 @@ namespace {
 const char16_t kListUsage[] = u"使い方: aquivo list [--data-dir DIR] [--title TEXT] [--k-notation times|e] "
                               u"[--progress] [GROUP [--strata FILE]]... -o OUT.txt|OUT.pdf";
 
-int usageError(const QString &reason)
+int listUsageError(const QString &reason)
 {
     return cli::usageError(QStringLiteral("list"), reason, QString::fromUtf16(kListUsage));
 }
@@ -101,12 +101,12 @@ int runList(QStringList args)
 
     const ListArguments parsed = parseListArguments(args);
     if (!parsed.error.isEmpty())
-        return usageError(parsed.error);
+        return listUsageError(parsed.error);
     if (parsed.output.isEmpty())
-        return usageError(QStringLiteral("出力するファイルを -o で指定してください。"));
+        return listUsageError(QStringLiteral("出力するファイルを -o で指定してください。"));
     const QString suffix = QFileInfo(parsed.output).suffix().toLower();
     if (suffix != QLatin1String("txt") && suffix != QLatin1String("pdf"))
-        return usageError(QStringLiteral("出力ファイルの拡張子は .txt か .pdf にしてください: %1").arg(parsed.output));
+        return listUsageError(QStringLiteral("出力ファイルの拡張子は .txt か .pdf にしてください: %1").arg(parsed.output));
     const bool text = suffix == QLatin1String("txt");
 
     AppSettings settings = LoadSettings(dataFolder);
@@ -115,7 +115,7 @@ int runList(QStringList args)
     else if (parsed.notation == QLatin1String("e"))
         settings.KExponent = 1;
     else if (!parsed.notation.isEmpty())
-        return usageError(QStringLiteral("--k-notation は times か e です: %1").arg(parsed.notation));
+        return listUsageError(QStringLiteral("--k-notation は times か e です: %1").arg(parsed.notation));
 
     int exitCode = ExitOk;
     ListSetup setup;

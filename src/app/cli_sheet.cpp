@@ -13,7 +13,7 @@ namespace {
 const char16_t kSheetUsage[] =
     u"使い方: aquivo sheet [--data-dir DIR] [--style basic|jgs1995|jgs2003] [--progress] FILE.JFE -o OUT.pdf";
 
-int usageError(const QString &reason)
+int sheetUsageError(const QString &reason)
 {
     return cli::usageError(QStringLiteral("sheet"), reason, QString::fromUtf16(kSheetUsage));
 }
@@ -43,22 +43,22 @@ int runSheet(QStringList args)
         args, {{QStringLiteral("-o"), QStringLiteral("--output")}, {QStringLiteral("--style")}},
         {QStringLiteral("--progress")});
     if (!parsed.error.isEmpty())
-        return usageError(parsed.error);
+        return sheetUsageError(parsed.error);
     if (parsed.files.isEmpty())
-        return usageError(QStringLiteral("試験ファイルが指定されていません。"));
+        return sheetUsageError(QStringLiteral("試験ファイルが指定されていません。"));
     if (parsed.files.size() > 1)
-        return usageError(QStringLiteral("試験ファイルは一つだけ指定してください。"));
+        return sheetUsageError(QStringLiteral("試験ファイルは一つだけ指定してください。"));
     const QString input = parsed.files.constFirst();
     const QString output = parsed.value(QStringLiteral("-o"));
     if (output.isEmpty())
-        return usageError(QStringLiteral("出力するPDFファイルを -o で指定してください。"));
+        return sheetUsageError(QStringLiteral("出力するPDFファイルを -o で指定してください。"));
 
     const AppSettings settings = LoadSettings(dataFolder);
     int style = settings.DataSheet;
     if (const QString styleName = parsed.value(QStringLiteral("--style")); !styleName.isEmpty()) {
         style = styleFromName(styleName);
         if (style < 0)
-            return usageError(
+            return sheetUsageError(
                 QStringLiteral("不明な様式です: %1 (basic, jgs1995, jgs2003 のいずれかを指定してください)").arg(styleName));
     }
 

@@ -11,21 +11,21 @@ using namespace aquivo;
 
 namespace {
 
-struct Reading
+struct ScaleReading
 {
     float t;
     float s;
 };
 
 // A record whose differences equal the levels (reference point and h0 at 0).
-TestRecord withReadings(const std::vector<Reading> &readings)
+TestRecord withReadings(const std::vector<ScaleReading> &readings)
 {
     TestRecord r;
     ResetToNewTest(r, DefaultMaxData, QDate(2026, 1, 5));
     r.SectionDepth = {10.0f, 11.0f};
     r.EquivDiameter = 0.04f;
     int i = 1;
-    for (const Reading &x : readings) {
+    for (const ScaleReading &x : readings) {
         r.ElapsedTime[std::size_t(i)] = x.t;
         r.Level[std::size_t(i)][0] = x.s;
         ++i;
@@ -34,7 +34,7 @@ TestRecord withReadings(const std::vector<Reading> &readings)
     return r;
 }
 
-TestRecord workedExample()
+TestRecord scaleExample()
 {
     return withReadings({{0, 9.0f}, {30, 7.2f}, {60, 6.0f}, {120, 4.6f}, {180, 3.55f},
                          {240, 2.75f}, {300, 2.12f}, {420, 1.30f}, {600, 0.62f}});
@@ -151,7 +151,7 @@ TEST(GraphScale, RisingAndUnevenRecordsShowEveryReading)
 {
     struct Case
     {
-        std::vector<Reading> readings;
+        std::vector<ScaleReading> readings;
         float bottom;
         float top;
     };
@@ -224,7 +224,7 @@ TEST(ScreenGraph, GridRunsFromTheBottomUpToTheTop)
 
 TEST(ScreenGraph, WorkedExample)
 {
-    TestRecord r = workedExample();
+    TestRecord r = scaleExample();
     GraphScale scale;
     UpdateGraphScale(scale, r);
     EXPECT_FLOAT_EQ(scale.ScaleYMin, 0.5f);
@@ -278,7 +278,7 @@ TEST(ScreenGraph, AReadingAtTheTopIsNotMarked)
 
 TEST(ScreenGraph, AnalysisImpossibleShowsTheMarksOnly)
 {
-    TestRecord r = workedExample();
+    TestRecord r = scaleExample();
     r.CalcPoint = {0, 0};
     r.AutoCalc = 0;
     GraphScale scale;
@@ -306,7 +306,7 @@ TEST(ScreenGraph, NoLineBeforeThereAreEnoughPoints)
 
 TEST(ScreenGraph, ASteepLineIsCutAtTheBox)
 {
-    TestRecord r = workedExample();
+    TestRecord r = scaleExample();
     GraphScale scale{0.5f, 10, 100000};
     const ScreenGraph g = BuildScreenGraph(scale, r);
     ASSERT_TRUE(g.hasLine);

@@ -24,7 +24,7 @@ QString dataPath(const char *name)
     return QStringLiteral(AQUIVO_TEST_DATA "/") + QString::fromLatin1(name);
 }
 
-QByteArray fileBytes(const QString &path)
+QByteArray testFileBytes(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -265,7 +265,7 @@ TEST(TextFile, WriteReplacesWholeFileAndReportsUnmappable)
     const TextWriteResult w = lines.save(path);
     ASSERT_TRUE(w.ok) << w.error.toStdString();
     EXPECT_EQ(w.unmappable, QStringLiteral("é"));
-    EXPECT_EQ(fileBytes(path), cp932(QStringLiteral("水位")) + QByteArray("\r\n?\r\n"));
+    EXPECT_EQ(testFileBytes(path), cp932(QStringLiteral("水位")) + QByteArray("\r\n?\r\n"));
 }
 
 // ---------------------------------------------------------------- test files
@@ -416,7 +416,7 @@ TEST(TestFile, WritesExactBytes)
     r.Level[2][1] = 99; // s is not stored
     r.ReadingCount = 2;
     ASSERT_TRUE(WriteTestFile(r, path).ok);
-    EXPECT_EQ(fileBytes(path), fileBytes(dataPath("small_jft003.jfe")));
+    EXPECT_EQ(testFileBytes(path), testFileBytes(dataPath("small_jft003.jfe")));
 }
 
 TEST(TestFile, EmptyFirstReadingIsStillWritten)
@@ -427,7 +427,7 @@ TEST(TestFile, EmptyFirstReadingIsStillWritten)
     TestRecord r;
     r.createReadingTable(10);
     ASSERT_TRUE(WriteTestFile(r, path).ok);
-    EXPECT_TRUE(fileBytes(path).endsWith("\"\"\r\n0,0\r\n"));
+    EXPECT_TRUE(testFileBytes(path).endsWith("\"\"\r\n0,0\r\n"));
 }
 
 TEST(TestFile, ReadsJft002WithConversions)
@@ -539,7 +539,7 @@ TEST(TestFile, HeaderWithoutReadingsGivesCountZero)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("h.JFE"));
-    QByteArray bytes = fileBytes(dataPath("small_jft003.jfe"));
+    QByteArray bytes = testFileBytes(dataPath("small_jft003.jfe"));
     bytes.truncate(bytes.indexOf("0,3\r\n30,2.75"));
     writeBytes(path, bytes);
     TestRecord r;
@@ -554,7 +554,7 @@ TEST(TestFile, ReadErrorsKeepWhatWasRead)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QByteArray small = fileBytes(dataPath("small_jft003.jfe"));
+    const QByteArray small = testFileBytes(dataPath("small_jft003.jfe"));
     const QByteArray header = small.left(small.indexOf("0,3\r\n30,2.75"));
 
     const struct
@@ -688,7 +688,7 @@ TEST(TestFile, ReadErrorLeavesPartialHeaderAndStoredReadings)
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QByteArray small = fileBytes(dataPath("small_jft003.jfe"));
+    const QByteArray small = testFileBytes(dataPath("small_jft003.jfe"));
     const QString path = dir.filePath(QStringLiteral("long.JFE"));
     writeBytes(path, small + "60,2.5\r\n120,2.25\r\n");
     TestRecord full;
@@ -728,16 +728,16 @@ TEST(TestFile, FailedWriteLeavesOldFileWhole)
     // A name at the length limit leaves no room for the temporary file's
     // suffix, so the save fails after the old file is already there.
     const QString path = dir.filePath(QString(250, QLatin1Char('T')));
-    const QByteArray old = fileBytes(dataPath("small_jft003.jfe"));
+    const QByteArray old = testFileBytes(dataPath("small_jft003.jfe"));
     writeBytes(path, old);
-    ASSERT_EQ(fileBytes(path), old);
+    ASSERT_EQ(testFileBytes(path), old);
     TestRecord r = filledRecord();
     r.ChangeFlag = 1;
     const TestFileResult res = WriteTestFile(r, path);
     EXPECT_FALSE(res.ok);
     EXPECT_FALSE(res.error.isEmpty());
     EXPECT_EQ(r.ChangeFlag, 1);
-    EXPECT_EQ(fileBytes(path), old);
+    EXPECT_EQ(testFileBytes(path), old);
 }
 
 TEST(TestFile, WriteReportsUnmappableCharacters)

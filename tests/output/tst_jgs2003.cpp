@@ -17,30 +17,30 @@ using namespace aquivo::test;
 
 namespace {
 
-std::unique_ptr<DrawnPage> draw(const TestRecord &r, int page = 1, const AppSettings &settings = {},
+std::unique_ptr<DrawnPage> drawJgs2003(const TestRecord &r, int page = 1, const AppSettings &settings = {},
                                 const SheetLayout *layout = nullptr)
 {
     return DrawPage(r, layout ? *layout : LayoutSheet(r, StyleJgs2003), page, settings);
 }
 
-constexpr double kTol = 1e-4; // grid values are single precision
+constexpr double kGridTol = 1e-4; // grid values are single precision
 
 void expectCentredAt(const RecordingTarget::Text *t, double cx, double cy)
 {
     ASSERT_NE(t, nullptr);
-    EXPECT_NEAR(t->centreX(), cx, kTol) << qPrintable(t->text);
-    EXPECT_NEAR(t->centreY(), cy, kTol) << qPrintable(t->text);
+    EXPECT_NEAR(t->centreX(), cx, kGridTol) << qPrintable(t->text);
+    EXPECT_NEAR(t->centreY(), cy, kGridTol) << qPrintable(t->text);
 }
 
 void expectRightAt(const RecordingTarget::Text *t, double right, double cy)
 {
     ASSERT_NE(t, nullptr);
-    EXPECT_NEAR(t->right(), right, kTol) << qPrintable(t->text);
-    EXPECT_NEAR(t->centreY(), cy, kTol) << qPrintable(t->text);
+    EXPECT_NEAR(t->right(), right, kGridTol) << qPrintable(t->text);
+    EXPECT_NEAR(t->centreY(), cy, kGridTol) << qPrintable(t->text);
 }
 
 // Texts whose right edge is at x and whose middle lies between two rows.
-std::vector<const RecordingTarget::Text *> column(const RecordingTarget &t, double right, double top, double bottom)
+std::vector<const RecordingTarget::Text *> textColumn(const RecordingTarget &t, double right, double top, double bottom)
 {
     std::vector<const RecordingTarget::Text *> out;
     for (const auto &x : t.texts) {
@@ -69,7 +69,7 @@ TEST(Jgs2003Sheet, WorkedExamplePlacesTitleHeaderReadingsAndK)
 {
     const TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
     ASSERT_EQ(r.KText, QStringLiteral("2.93E-6"));
-    const auto d = draw(r);
+    const auto d = drawJgs2003(r);
     ASSERT_TRUE(d->result.ok);
     const RecordingTarget &t = d->target;
 
@@ -106,19 +106,19 @@ TEST(Jgs2003Sheet, WorkedExamplePlacesTitleHeaderReadingsAndK)
     expectCentredAt(k, 162.25, yg);
     const auto *kExp = t.find(QStringLiteral("-6"));
     ASSERT_NE(kExp, nullptr);
-    EXPECT_NEAR(kExp->left, k->right(), kTol);
-    EXPECT_NEAR(kExp->top, k->top, kTol);
+    EXPECT_NEAR(kExp->left, k->right(), kGridTol);
+    EXPECT_NEAR(kExp->top, k->top, kGridTol);
     EXPECT_EQ(kExp->points, 7);
     const auto *gradient = t.find(QStringLiteral("1.87×10"));
     expectCentredAt(gradient, 103.25, yg);
 
     // The fitted range's points in the results block.
-    const auto t1 = column(t, 56, 216.3, 244.5);
+    const auto t1 = textColumn(t, 56, 216.3, 244.5);
     ASSERT_EQ(t1.size(), 4u);
     EXPECT_EQ(t1[0]->text, QStringLiteral("120.0"));
-    EXPECT_NEAR(t1[0]->centreY(), yg, kTol);
+    EXPECT_NEAR(t1[0]->centreY(), yg, kGridTol);
     EXPECT_EQ(t1[1]->text, QStringLiteral("300.0"));
-    EXPECT_NEAR(t1[1]->centreY(), yg + 4.7, kTol);
+    EXPECT_NEAR(t1[1]->centreY(), yg + 4.7, kGridTol);
 
     // Headings.
     expectCentredAt(t.find(QStringLiteral("試　　　験　　　記　　　録")), 89, 61.5 + 2.25);
@@ -148,7 +148,7 @@ TEST(Jgs2003Sheet, StrikeThroughOfEachMethod)
         TestRecord r = LoadAnalysed(QString::fromLatin1(c.file));
         r.PackerType = c.packerType;
         r.EquilibriumTiming = c.timing;
-        const auto d = draw(r);
+        const auto d = drawJgs2003(r);
         EXPECT_TRUE(hasStrike(d->target, c.from, c.to, c.yc, 4)) << c.file << " " << c.packerType;
         if (c.to2 > 0) {
             EXPECT_TRUE(hasStrike(d->target, c.from2, c.to2, c.yc2, 4)) << c.file << " " << c.timing;
@@ -168,17 +168,17 @@ TEST(Jgs2003Sheet, ReadingsFillOnePageAndOneMoreMakesTwo)
         {"jft29.jfe", 1, 216.3}, {"jft30.jfe", 2, 216.3}, {"ns26.jfe", 1, 202.2}, {"ns27.jfe", 2, 202.2}};
     for (const Case &c : cases) {
         const TestRecord r = LoadAnalysed(QString::fromLatin1(c.file));
-        const auto first = draw(r, 1);
+        const auto first = drawJgs2003(r, 1);
         EXPECT_EQ(first->layout.pageCount, c.pages) << c.file;
         const int rows = first->layout.rowsPerPage;
-        EXPECT_EQ(int(column(first->target, 16, 80, c.tableBottom).size()), rows) << c.file;
+        EXPECT_EQ(int(textColumn(first->target, 16, 80, c.tableBottom).size()), rows) << c.file;
         if (c.pages == 2) {
             EXPECT_EQ(first->target.find(QStringLiteral("1/2"))->centreX(), 161.5);
-            const auto second = draw(r, 2);
-            const auto times = column(second->target, 16, 80, c.tableBottom);
+            const auto second = drawJgs2003(r, 2);
+            const auto times = textColumn(second->target, 16, 80, c.tableBottom);
             ASSERT_EQ(times.size(), 1u) << c.file;
             EXPECT_EQ(times[0]->text, FormatValue(r.ElapsedTime[rows + 1], u"0.00"));
-            EXPECT_NEAR(times[0]->centreY(), 80 + 0.5 * 4.7, kTol);
+            EXPECT_NEAR(times[0]->centreY(), 80 + 0.5 * 4.7, kGridTol);
             ASSERT_NE(second->target.find(QStringLiteral("2/2")), nullptr);
             // The frame still rules every row.
             int hairlines = 0;
@@ -196,7 +196,7 @@ TEST(Jgs2003Sheet, SingleReadingGivesABlankForm)
     const TestRecord r = Typed(MethodNonSteady, {{0, 0}});
     ASSERT_EQ(r.ReadingCount, 1);
     AppSettings settings;
-    const auto d = draw(r, 1, settings);
+    const auto d = drawJgs2003(r, 1, settings);
     const RecordingTarget &t = d->target;
     EXPECT_EQ(t.find(QStringLiteral("●")), nullptr);
     EXPECT_NE(t.find(QStringLiteral("汲上げ(回復)／投入")), nullptr);
@@ -236,7 +236,7 @@ TEST(Jgs2003Sheet, NotAnalysableShowsTheSettingText)
         AppSettings settings;
         settings.KaisekiFuno = QStringLiteral("解析不能");
         settings.KaikiLineCol = 13;
-        const auto d = draw(r, 1, settings);
+        const auto d = drawJgs2003(r, 1, settings);
         const RecordingTarget &t = d->target;
         const bool fitted = c == Failed;
         expectCentredAt(t.find(QStringLiteral("解析不能")), 162.25, 216.3 + 1.5 * 4.7);
@@ -267,10 +267,10 @@ TEST(Jgs2003Sheet, FittedLineStaysInsideTheGraph)
 
     // A falling fit starts at t = 0 and ends on the bottom edge.
     TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
-    auto d = draw(r, 1, settings);
+    auto d = drawJgs2003(r, 1, settings);
     auto lines = fitted(d->target);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NEAR(lines[0].x1, left, kTol);
+    EXPECT_NEAR(lines[0].x1, left, kGridTol);
     EXPECT_NEAR(lines[0].y2, bottom, 1e-3);
     EXPECT_GT(lines[0].x2, 150);
     EXPECT_LT(lines[0].x2, right);
@@ -279,31 +279,31 @@ TEST(Jgs2003Sheet, FittedLineStaysInsideTheGraph)
     TestRecord rising = Typed(MethodJft, {{0, 1}, {10, 1.5f}, {20, 2.2f}, {30, 3.1f}, {40, 4.5f}, {50, 6}});
     ASSERT_GT(rising.Slope, 0);
     ASSERT_FALSE(rising.GradientText.isEmpty());
-    d = draw(rising, 1, settings);
+    d = drawJgs2003(rising, 1, settings);
     lines = fitted(d->target);
     ASSERT_FALSE(lines.empty());
     for (const auto &l : lines) {
         for (double x : {l.x1, l.x2}) {
-            EXPECT_GE(x, left - kTol);
-            EXPECT_LE(x, right + kTol);
+            EXPECT_GE(x, left - kGridTol);
+            EXPECT_LE(x, right + kGridTol);
         }
         for (double y : {l.y1, l.y2}) {
-            EXPECT_GE(y, top - kTol);
-            EXPECT_LE(y, bottom + kTol);
+            EXPECT_GE(y, top - kGridTol);
+            EXPECT_LE(y, bottom + kGridTol);
         }
     }
 
     // A flat fit inside the axes runs across the graph; above it, nothing.
     r.Slope = 0;
     r.Intercept = 0.5f;
-    d = draw(r, 1, settings);
+    d = drawJgs2003(r, 1, settings);
     lines = fitted(d->target);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NEAR(lines[0].x1, left, kTol);
-    EXPECT_NEAR(lines[0].x2, right, kTol);
-    EXPECT_NEAR(lines[0].y1, lines[0].y2, kTol);
+    EXPECT_NEAR(lines[0].x1, left, kGridTol);
+    EXPECT_NEAR(lines[0].x2, right, kGridTol);
+    EXPECT_NEAR(lines[0].y1, lines[0].y2, kGridTol);
     r.Intercept = 2;
-    d = draw(r, 1, settings);
+    d = drawJgs2003(r, 1, settings);
     EXPECT_TRUE(fitted(d->target).empty());
 }
 
@@ -313,7 +313,7 @@ TEST(Jgs2003Sheet, MarksStopAtAZeroDifference)
     r.Level[5][0] = 0; // s of reading 5 becomes 0
     ComputeDifferences(r);
     FitStraightLine(r);
-    const auto d = draw(r);
+    const auto d = drawJgs2003(r);
     // 9 on the h ~ t graph, 4 on the log s ~ t graph.
     EXPECT_EQ(d->target.findAll(QStringLiteral("●")).size(), 13u);
 }
@@ -331,33 +331,33 @@ TEST(Jgs2003Sheet, RemarksWrapAndStopAtTheBottom)
     for (const Case &c : cases) {
         TestRecord r = LoadAnalysed(QString::fromLatin1(c.file));
         r.Remarks = QStringLiteral("一行目\r\n二行目\n") + QString(400, QChar(0x3042));
-        const auto d = draw(r);
+        const auto d = drawJgs2003(r);
         std::set<double> tops;
         double firstLeft = 1e9;
         for (const auto &t : d->target.texts) {
             if (t.text == QStringLiteral("あ") || t.text == QStringLiteral("一") || t.text == QStringLiteral("二")) {
                 tops.insert(std::round(t.top * 1000) / 1000);
                 EXPECT_LE(t.top, c.y12 - 3.5) << c.file;
-                EXPECT_LE(t.left, 173 + kTol) << c.file;
+                EXPECT_LE(t.left, 173 + kGridTol) << c.file;
                 firstLeft = std::min(firstLeft, t.left);
             }
         }
-        EXPECT_NEAR(firstLeft, c.left, kTol) << c.file;
+        EXPECT_NEAR(firstLeft, c.left, kGridTol) << c.file;
         ASSERT_FALSE(tops.empty());
         EXPECT_NEAR(*tops.begin(), c.y11 + 5, 1e-3) << c.file;
         const int lines = int(std::floor((c.y12 - 3.5 - (c.y11 + 5)) / 4.5)) + 1;
         EXPECT_EQ(int(tops.size()), lines) << c.file;
         const auto *second = d->target.find(QStringLiteral("二"));
         ASSERT_NE(second, nullptr);
-        EXPECT_NEAR(second->top, c.y11 + 5 + 4.5, kTol);
-        EXPECT_NEAR(second->left, c.left, kTol);
+        EXPECT_NEAR(second->top, c.y11 + 5 + 4.5, kGridTol);
+        EXPECT_NEAR(second->left, c.left, kGridTol);
     }
 }
 
 TEST(Jgs2003Sheet, NonSteadyFigureAndFormula)
 {
     TestRecord r = LoadAnalysed(QStringLiteral("worked_ns.jfe"));
-    const auto d = draw(r);
+    const auto d = drawJgs2003(r);
     const RecordingTarget &t = d->target;
     const double y0 = 230.4 + 5;
     const auto *upper = t.find(QStringLiteral("L1'=2.50m"));
@@ -370,25 +370,25 @@ TEST(Jgs2003Sheet, NonSteadyFigureAndFormula)
     EXPECT_NE(t.find(QStringLiteral("2L")), nullptr);
 
     r.AquiferCase = 0;
-    EXPECT_NE(draw(r)->target.find(QStringLiteral("4L")), nullptr);
+    EXPECT_NE(drawJgs2003(r)->target.find(QStringLiteral("4L")), nullptr);
 
-    const auto jft = draw(LoadAnalysed(QStringLiteral("worked_jft.jfe")));
+    const auto jft = drawJgs2003(LoadAnalysed(QStringLiteral("worked_jft.jfe")));
     EXPECT_EQ(jft->target.find(QStringLiteral("難透水層")), nullptr);
     const auto *k = jft->target.find(QStringLiteral("ｋ＝"));
     ASSERT_NE(k, nullptr);
-    EXPECT_NEAR(k->left, 178 - 13 - 36, kTol);
-    EXPECT_NEAR(k->centreY(), 216.3 + 3.5 + 14.5, kTol);
+    EXPECT_NEAR(k->left, 178 - 13 - 36, kGridTol);
+    EXPECT_NEAR(k->centreY(), 216.3 + 3.5 + 14.5, kGridTol);
     const auto *factor = jft->target.find(QStringLiteral("(2.3de)"));
     ASSERT_NE(factor, nullptr);
-    EXPECT_NEAR(factor->bottom(), 216.3 + 3.5 + 14, kTol);
+    EXPECT_NEAR(factor->bottom(), 216.3 + 3.5 + 14, kGridTol);
     const RecordingTarget::Text *square = nullptr;
     for (const auto *x : jft->target.findAll(QStringLiteral("2"))) {
         if (x->points == 6)
             square = x;
     }
     ASSERT_NE(square, nullptr);
-    EXPECT_NEAR(square->left, factor->right(), kTol) << "the square follows the factor in line";
-    EXPECT_NEAR(square->top, factor->top, kTol);
+    EXPECT_NEAR(square->left, factor->right(), kGridTol) << "the square follows the factor in line";
+    EXPECT_NEAR(square->top, factor->top, kGridTol);
 }
 
 TEST(Jgs2003Sheet, TypedTextsShrinkAndAreCutAtTheirCell)
@@ -409,7 +409,7 @@ TEST(Jgs2003Sheet, TypedTextsShrinkAndAreCutAtTheirCell)
     FitStraightLine(r);
     SheetLayout layout = LayoutSheet(r, StyleJgs2003);
     layout.texts.set(1, 4, QString(30, QChar(0x9577)));
-    const auto d = draw(r, 1, {}, &layout);
+    const auto d = drawJgs2003(r, 1, {}, &layout);
     const RecordingTarget &t = d->target;
 
     auto startingWith = [&](const QString &text) -> const RecordingTarget::Text * {
@@ -439,7 +439,7 @@ TEST(Jgs2003Sheet, TypedTextsShrinkAndAreCutAtTheirCell)
         ASSERT_NE(x, nullptr) << qPrintable(c.text);
         EXPECT_GE(x->left, c.left) << qPrintable(x->text);
         EXPECT_LE(x->right(), c.right) << qPrintable(x->text);
-        EXPECT_NEAR(x->centreY(), c.cy, kTol) << qPrintable(x->text);
+        EXPECT_NEAR(x->centreY(), c.cy, kGridTol) << qPrintable(x->text);
         EXPECT_LT(x->points, 10) << qPrintable(x->text);
         EXPECT_EQ(x->text.endsWith(QStringLiteral("…")), c.cut) << qPrintable(x->text);
         EXPECT_EQ(x->text == c.text, !c.cut) << qPrintable(x->text);
@@ -449,7 +449,7 @@ TEST(Jgs2003Sheet, TypedTextsShrinkAndAreCutAtTheirCell)
     // number is never cut: one too wide even at 5 pt stands whole, moved
     // just inside the sheet's edge, still clear of the next column.
     const double rowY = 80 + 7 * 4.7;
-    const auto times = column(t, 16, rowY, rowY + 2 * 4.7);
+    const auto times = textColumn(t, 16, rowY, rowY + 2 * 4.7);
     ASSERT_EQ(times.size(), 1u);
     EXPECT_EQ(times[0]->text, QStringLiteral("1500000000.00"));
     EXPECT_LT(times[0]->points, 10);
@@ -457,20 +457,20 @@ TEST(Jgs2003Sheet, TypedTextsShrinkAndAreCutAtTheirCell)
     const RecordingTarget::Text *whole = t.find(QStringLiteral("1000000000000000.00"));
     ASSERT_NE(whole, nullptr);
     EXPECT_DOUBLE_EQ(whole->points, 5);
-    EXPECT_NEAR(whole->left, 0, kTol);
+    EXPECT_NEAR(whole->left, 0, kGridTol);
     EXPECT_LT(whole->right(), 20);
 
     // Time labels under both graphs: apart from each other and on the sheet.
     for (double top : {121.0 + 1, 204.0 + 1}) {
         std::vector<const RecordingTarget::Text *> labels;
         for (const auto &x : t.texts) {
-            if (std::fabs(x.top - top) < kTol)
+            if (std::fabs(x.top - top) < kGridTol)
                 labels.push_back(&x);
         }
         ASSERT_GE(labels.size(), 5u) << top; // 4 or 5 intervals
         for (std::size_t i = 1; i < labels.size(); ++i)
             EXPECT_LT(labels[i - 1]->right(), labels[i]->left) << qPrintable(labels[i]->text);
-        EXPECT_LE(labels.back()->right(), 178 + kTol) << qPrintable(labels.back()->text);
+        EXPECT_LE(labels.back()->right(), 178 + kGridTol) << qPrintable(labels.back()->text);
     }
 
     const auto *label = t.find(QString(30, QChar(0x9577)));
@@ -491,10 +491,10 @@ TEST(Jgs2003Sheet, LevelLabelsReadApart)
         {{{0, 12.3f}, {10, 15.8f}}, {"20", "10", "0"}},
     };
     for (const Case &c : cases) {
-        const auto d = draw(Typed(MethodJft, c.readings));
+        const auto d = drawJgs2003(Typed(MethodJft, c.readings));
         std::vector<const RecordingTarget::Text *> labels;
         for (const auto &x : d->target.texts) {
-            if (std::fabs(x.right() - 77) < kTol && x.centreY() >= 71 - kTol && x.centreY() <= 121 + kTol)
+            if (std::fabs(x.right() - 77) < kGridTol && x.centreY() >= 71 - kGridTol && x.centreY() <= 121 + kGridTol)
                 labels.push_back(&x);
         }
         std::sort(labels.begin(), labels.end(), [](auto *a, auto *b) { return a->centreY() < b->centreY(); });
@@ -512,14 +512,14 @@ TEST(Jgs2003Sheet, ValueLabelsKeepClearOfTheAxisTitles)
     // of the box and start right of the vertical title's widest character.
     const TestRecord r = Typed(MethodJft, {{0, 0.0045f}, {10, 0.003f}, {20, 0.001f}, {30, 0.00004f},
                                            {40, 0.000021f}});
-    const auto d = draw(r);
+    const auto d = drawJgs2003(r);
     const RecordingTarget &t = d->target;
     // Title characters centred at X5 - 12 = 66 at 9 pt; the unit "(ｍ)" is
     // the widest: two ems.
     const double titleRight = 66 + RecordingTarget::emMm(9);
     int labels = 0;
     for (const auto &x : t.texts) {
-        if (std::fabs(x.right() - 77) > kTol)
+        if (std::fabs(x.right() - 77) > kGridTol)
             continue;
         ++labels;
         EXPECT_GT(x.left, titleRight) << qPrintable(x.text);
@@ -553,7 +553,7 @@ TEST(Jgs2003Sheet, ConstructionLabelsLongOrShort)
             r.CalcPoint = c.manual;
             FitStraightLine(r);
         }
-        const auto d = draw(r);
+        const auto d = drawJgs2003(r);
         bool found = false;
         for (const auto &t : d->target.texts)
             found = found || t.text.startsWith(QString::fromUtf8(c.expected));
@@ -570,18 +570,18 @@ TEST(Jgs2003Sheet, ReadingsOffTheAxesStayInsideTheGraphs)
     AppSettings settings;
     settings.GraphLineCol = 13;
     const TestRecord r = Typed(MethodJft, {{0, 3}, {10, 3.6f}, {20, 4.3f}, {30, 5.2f}, {40, 6}});
-    const auto d = draw(r, 1, settings);
+    const auto d = drawJgs2003(r, 1, settings);
     const double left = 78, right = 178;
     int inLog = 0;
     for (const auto &l : d->target.lines) {
         if (l.pen.color != 13)
             continue;
         for (double x : {l.x1, l.x2}) {
-            EXPECT_GE(x, left - kTol);
-            EXPECT_LE(x, right + kTol);
+            EXPECT_GE(x, left - kGridTol);
+            EXPECT_LE(x, right + kGridTol);
         }
-        const bool levelGraph = l.y1 <= 121 + kTol && l.y2 <= 121 + kTol && l.y1 >= 71 - kTol;
-        const bool logGraph = l.y1 >= 139 - kTol && l.y1 <= 204 + kTol && l.y2 >= 139 - kTol && l.y2 <= 204 + kTol;
+        const bool levelGraph = l.y1 <= 121 + kGridTol && l.y2 <= 121 + kGridTol && l.y1 >= 71 - kGridTol;
+        const bool logGraph = l.y1 >= 139 - kGridTol && l.y1 <= 204 + kGridTol && l.y2 >= 139 - kGridTol && l.y2 <= 204 + kGridTol;
         EXPECT_TRUE(levelGraph || logGraph) << l.y1 << " " << l.y2;
         inLog += logGraph && !levelGraph ? 1 : 0;
     }
@@ -602,7 +602,7 @@ TEST(Jgs2003Sheet, RisingRecordShowsEveryReadingTheLineAndTheResults)
     const TestRecord r = Typed(MethodJft, {{0, 1}, {10, 1.8f}, {20, 3.5f}, {30, 6.5f}, {40, 12}, {50, 22}, {60, 30}});
     ASSERT_NE(r.CalcPoint[0], 0);
     ASSERT_FALSE(r.GradientText.isEmpty());
-    const auto d = draw(r, 1, settings);
+    const auto d = drawJgs2003(r, 1, settings);
     EXPECT_FLOAT_EQ(d->scale.sBottom, 1);
     EXPECT_FLOAT_EQ(d->scale.sTop, 50);
     const RecordingTarget &t = d->target;
@@ -618,7 +618,7 @@ TEST(Jgs2003Sheet, RisingRecordShowsEveryReadingTheLineAndTheResults)
 
     // t1, t2, s1 and s2 in the results block, as the fitted line gives them.
     const double p = 4.7, y10 = 216.3;
-    const auto values = column(t, 56, y10 + p, y10 + 5 * p);
+    const auto values = textColumn(t, 56, y10 + p, y10 + 5 * p);
     ASSERT_EQ(values.size(), 4u);
     const double t1 = r.ElapsedTime[r.CalcPoint[0]];
     const double t2 = r.ElapsedTime[r.CalcPoint[1]];
@@ -627,18 +627,18 @@ TEST(Jgs2003Sheet, RisingRecordShowsEveryReadingTheLineAndTheResults)
     EXPECT_EQ(values[2]->text, FormatValue(std::pow(10.0, double(r.Intercept + r.Slope * float(t1))), u"0.000"));
     EXPECT_EQ(values[3]->text, FormatValue(std::pow(10.0, double(r.Intercept + r.Slope * float(t2))), u"0.000"));
     for (int j = 0; j < 4; ++j)
-        EXPECT_NEAR(values[std::size_t(j)]->centreY(), y10 + (1.5 + j) * p, kTol);
+        EXPECT_NEAR(values[std::size_t(j)]->centreY(), y10 + (1.5 + j) * p, kGridTol);
 }
 
 TEST(Jgs2003Sheet, TimeLabelsOfAShortTestKeepTheirDecimal)
 {
     // 2 s in four steps: "0" would print 0, 1, 1, 2, 2 under both graphs.
     const TestRecord r = Typed(MethodJft, {{0, 9}, {0.5f, 7}, {1, 5.5f}, {1.5f, 4.2f}, {2, 3.3f}});
-    const auto d = draw(r);
+    const auto d = drawJgs2003(r);
     for (double top : {121.0 + 1, 204.0 + 1}) {
         QStringList labels;
         for (const auto &t : d->target.texts) {
-            if (std::fabs(t.top - top) < kTol)
+            if (std::fabs(t.top - top) < kGridTol)
                 labels << t.text;
         }
         EXPECT_EQ(labels, QStringList({"0.0", "0.5", "1.0", "1.5", "2.0"})) << top;
@@ -652,9 +652,9 @@ TEST(Jgs2003Sheet, FittedTimesRoundAsTheFloatsTheyAre)
     r.AutoCalc = 0;
     r.CalcPoint = {2, 5};
     ASSERT_TRUE(FitStraightLine(r));
-    const auto d = draw(r);
+    const auto d = drawJgs2003(r);
     const SheetLayout &l = d->layout;
-    const auto block = column(d->target, l.X[4] - 4, l.Y[10], l.Y[11]);
+    const auto block = textColumn(d->target, l.X[4] - 4, l.Y[10], l.Y[11]);
     ASSERT_GE(block.size(), 2u);
     EXPECT_EQ(block[0]->text, QStringLiteral("0.5"));
     EXPECT_EQ(block[1]->text, QStringLiteral("2.1"));
@@ -662,7 +662,7 @@ TEST(Jgs2003Sheet, FittedTimesRoundAsTheFloatsTheyAre)
     const RecordingTarget::Text *label = d->target.find(QStringLiteral("t1="));
     ASSERT_NE(label, nullptr);
     const auto value = std::find_if(d->target.texts.begin(), d->target.texts.end(), [&](const auto &t) {
-        return std::fabs(t.left - (label->right() + 0.5)) < kTol && std::fabs(t.bottom() - label->bottom()) < kTol;
+        return std::fabs(t.left - (label->right() + 0.5)) < kGridTol && std::fabs(t.bottom() - label->bottom()) < kGridTol;
     });
     ASSERT_NE(value, d->target.texts.end());
     EXPECT_EQ(value->text, QStringLiteral("0.5"));

@@ -11,7 +11,7 @@ using namespace aquivo::test;
 
 namespace {
 
-constexpr double kTol = 1e-6;
+constexpr double kListTol = 1e-6;
 
 ResultRow row(int n, const QString &strata = QString())
 {
@@ -32,7 +32,7 @@ ResultTable table(int rows)
 }
 
 // Draws a page the way the preview does: table corner at (25, 30) mm.
-RecordingTarget draw(const ResultTable &t, int firstRow, const ListPages &pages)
+RecordingTarget drawListPage(const ResultTable &t, int firstRow, const ListPages &pages)
 {
     RecordingTarget target;
     DrawListPage(target, t, QStringLiteral("開始水位"), QStringLiteral("終了水位"), pages, PreviewListPage(firstRow));
@@ -78,22 +78,22 @@ TEST(DrawListPage, SecondPageOfFortyOneRowsShowsOneRowInFortySlots)
 {
     const ResultTable t = table(41);
     const ListPages pages = LayoutListPages(41, 297);
-    const RecordingTarget first = draw(t, 0, pages);
-    const RecordingTarget second = draw(t, 40, pages);
+    const RecordingTarget first = drawListPage(t, 0, pages);
+    const RecordingTarget second = drawListPage(t, 40, pages);
 
     ASSERT_NE(first.find(QStringLiteral("(1/2)")), nullptr);
     const RecordingTarget::Text *label = second.find(QStringLiteral("(2/2)"));
     ASSERT_NE(label, nullptr);
-    EXPECT_NEAR(label->left, 5, kTol); // 5 mm in from the drawable area's corner
-    EXPECT_NEAR(label->top, 5, kTol);
+    EXPECT_NEAR(label->left, 5, kListTol); // 5 mm in from the drawable area's corner
+    EXPECT_NEAR(label->top, 5, kListTol);
 
     EXPECT_NE(first.find(QStringLiteral("B40")), nullptr);
     EXPECT_EQ(first.find(QStringLiteral("B41")), nullptr);
     EXPECT_EQ(second.find(QStringLiteral("B40")), nullptr);
     const RecordingTarget::Text *only = second.find(QStringLiteral("B41"));
     ASSERT_NE(only, nullptr);
-    EXPECT_NEAR(only->centreX(), 25 + 10, kTol);
-    EXPECT_NEAR(only->centreY(), 30 + 10 + 3, kTol);
+    EXPECT_NEAR(only->centreX(), 25 + 10, kListTol);
+    EXPECT_NEAR(only->centreY(), 30 + 10 + 3, kListTol);
     EXPECT_EQ(second.findAll(QStringLiteral("2.93×10")).size(), 1);
 
     // Forty slots on both pages: 39 row lines, the frame's bottom at 250.
@@ -107,8 +107,8 @@ TEST(DrawListPage, SecondPageOfFortyOneRowsShowsOneRowInFortySlots)
         for (double x : {0, 20, 50, 70, 92, 108, 124, 170}) {
             const auto v = page->verticalAt(25 + x);
             ASSERT_EQ(v.size(), 1) << x;
-            EXPECT_NEAR(std::min(v[0]->y1, v[0]->y2), 30, kTol);
-            EXPECT_NEAR(std::max(v[0]->y1, v[0]->y2), 280, kTol);
+            EXPECT_NEAR(std::min(v[0]->y1, v[0]->y2), 30, kListTol);
+            EXPECT_NEAR(std::max(v[0]->y1, v[0]->y2), 280, kListTol);
         }
     }
 }
@@ -116,7 +116,7 @@ TEST(DrawListPage, SecondPageOfFortyOneRowsShowsOneRowInFortySlots)
 TEST(DrawListPage, ShortTableHasAsManySlotsAsRows)
 {
     const ResultTable t = table(3);
-    const RecordingTarget page = draw(t, 0, LayoutListPages(3, 297));
+    const RecordingTarget page = drawListPage(t, 0, LayoutListPages(3, 297));
     EXPECT_NE(page.find(QStringLiteral("(1/1)")), nullptr);
     EXPECT_EQ(page.horizontalAt(30 + 10 + 18).size(), 1); // the frame's bottom
     EXPECT_EQ(page.horizontalAt(30 + 10 + 24).size(), 0);
@@ -128,17 +128,17 @@ TEST(DrawListPage, CellsSitInTheirColumns)
     t.append(row(1, QStringLiteral("砂質土～軟岩")));
     t.append(row(2, QStringLiteral("ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯ")));
     t.append(row(3, QStringLiteral("ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺＡＢＣＤＥＦＧＨＩＪＫＬＭＮ")));
-    const RecordingTarget page = draw(t, 0, LayoutListPages(3, 297));
+    const RecordingTarget page = drawListPage(t, 0, LayoutListPages(3, 297));
 
     // Title centred on 85 with its top at -5; headings centred in columns.
     const RecordingTarget::Text *title = page.find(t.title);
     ASSERT_NE(title, nullptr);
-    EXPECT_NEAR(title->centreX(), 25 + 85, kTol);
-    EXPECT_NEAR(title->top, 30 - 5, kTol);
+    EXPECT_NEAR(title->centreX(), 25 + 85, kListTol);
+    EXPECT_NEAR(title->top, 30 - 5, kListTol);
     const RecordingTarget::Text *level = page.find(QStringLiteral("開始水位"));
     ASSERT_NE(level, nullptr);
-    EXPECT_NEAR(level->centreX(), 25 + 100, kTol);
-    EXPECT_NEAR(level->centreY(), 30 + 3, kTol);
+    EXPECT_NEAR(level->centreX(), 25 + 100, kListTol);
+    EXPECT_NEAR(level->centreY(), 30 + 3, kListTol);
     EXPECT_DOUBLE_EQ(level->points, 10);
     EXPECT_EQ(page.findAll(QStringLiteral("(GL m)")).size(), 3);
     // A longer caption of the settings shrinks to stay inside its column.
@@ -153,19 +153,19 @@ TEST(DrawListPage, CellsSitInTheirColumns)
 
     const RecordingTarget::Text *depth = page.find(QStringLiteral("  10.00～  11.50"));
     ASSERT_NE(depth, nullptr);
-    EXPECT_NEAR(depth->right(), 25 + 49, kTol);
-    EXPECT_NEAR(page.findAll(QStringLiteral("   L'/D≧4 "))[0]->right(), 25 + 69, kTol);
-    EXPECT_NEAR(page.findAll(QStringLiteral("   9.000"))[0]->right(), 25 + 107, kTol);
-    EXPECT_NEAR(page.findAll(QStringLiteral("   0.620"))[0]->right(), 25 + 123, kTol);
+    EXPECT_NEAR(depth->right(), 25 + 49, kListTol);
+    EXPECT_NEAR(page.findAll(QStringLiteral("   L'/D≧4 "))[0]->right(), 25 + 69, kListTol);
+    EXPECT_NEAR(page.findAll(QStringLiteral("   9.000"))[0]->right(), 25 + 107, kListTol);
+    EXPECT_NEAR(page.findAll(QStringLiteral("   0.620"))[0]->right(), 25 + 123, kListTol);
 
     // k: the mantissa centred as if followed by one more character, the
     // exponent right after it at 6 pt on the same top.
     const RecordingTarget::Text *mantissa = page.findAll(QStringLiteral("2.93×10"))[0];
     const RecordingTarget::Text *exponent = page.findAll(QStringLiteral("-6"))[0];
     const double plus = RecordingTarget::widthOf(QStringLiteral("+"), 10);
-    EXPECT_NEAR(mantissa->left, 25 + (162 - mantissa->width - plus) / 2, kTol);
-    EXPECT_NEAR(exponent->left, mantissa->right(), kTol);
-    EXPECT_NEAR(exponent->top, mantissa->top, kTol);
+    EXPECT_NEAR(mantissa->left, 25 + (162 - mantissa->width - plus) / 2, kListTol);
+    EXPECT_NEAR(exponent->left, mantissa->right(), kListTol);
+    EXPECT_NEAR(exponent->top, mantissa->top, kListTol);
     EXPECT_DOUBLE_EQ(exponent->points, 6);
     EXPECT_DOUBLE_EQ(mantissa->points, 10);
 
@@ -175,13 +175,13 @@ TEST(DrawListPage, CellsSitInTheirColumns)
         const QString &text = t.rows[std::size_t(r)][ResultRow::Strata];
         const RecordingTarget::Text *s = page.find(text);
         ASSERT_NE(s, nullptr);
-        EXPECT_NEAR(s->left, 25 + 126, kTol);
-        EXPECT_NEAR(s->centreY(), 30 + 10 + 6 * r + 3, kTol); // centred in its row at any size
+        EXPECT_NEAR(s->left, 25 + 126, kListTol);
+        EXPECT_NEAR(s->centreY(), 30 + 10 + 6 * r + 3, kListTol); // centred in its row at any size
         if (r == 0) {
             EXPECT_DOUBLE_EQ(s->points, 10);
         } else if (r == 1) {
             EXPECT_LT(s->points, 10);
-            EXPECT_LE(s->width, 45 + kTol);
+            EXPECT_LE(s->width, 45 + kListTol);
             EXPECT_GT(RecordingTarget::widthOf(text, s->points + 0.5), 45);
         } else {
             EXPECT_DOUBLE_EQ(s->points, 6);
@@ -196,9 +196,9 @@ TEST(DrawListPage, CellsSitInTheirColumns)
             cut = &x;
     }
     ASSERT_NE(cut, nullptr);
-    EXPECT_NEAR(cut->left, 25 + 126, kTol);
+    EXPECT_NEAR(cut->left, 25 + 126, kListTol);
     EXPECT_DOUBLE_EQ(cut->points, 6);
-    EXPECT_LE(cut->width, 45 + kTol);
+    EXPECT_LE(cut->width, 45 + kListTol);
     EXPECT_GT(cut->width, 45 - RecordingTarget::widthOf(QStringLiteral("Ａ"), 6));
     EXPECT_EQ(page.font().name, fonts::gothic());
     EXPECT_DOUBLE_EQ(page.fontSize(), 10);
@@ -217,8 +217,8 @@ TEST(DrawListPage, LevelCaptionsStayCentredInsideTheirColumns)
     const RecordingTarget::Text *first = page.find(shrinks);
     ASSERT_NE(first, nullptr);
     EXPECT_LT(first->points, 10);
-    EXPECT_NEAR(first->centreY(), 30 + 3, kTol);
-    EXPECT_NEAR(first->centreX(), 25 + 100, kTol);
+    EXPECT_NEAR(first->centreY(), 30 + 3, kListTol);
+    EXPECT_NEAR(first->centreX(), 25 + 100, kListTol);
 
     EXPECT_EQ(page.find(tooLong), nullptr);
     const RecordingTarget::Text *cut = nullptr;
@@ -228,8 +228,8 @@ TEST(DrawListPage, LevelCaptionsStayCentredInsideTheirColumns)
     }
     ASSERT_NE(cut, nullptr);
     EXPECT_DOUBLE_EQ(cut->points, 6);
-    EXPECT_NEAR(cut->centreY(), 30 + 3, kTol);
-    EXPECT_NEAR(cut->centreX(), 25 + 116, kTol);
+    EXPECT_NEAR(cut->centreY(), 30 + 3, kListTol);
+    EXPECT_NEAR(cut->centreX(), 25 + 116, kListTol);
     // Inside the column lines at 108 and 124.
     EXPECT_GT(cut->left, 25 + 108);
     EXPECT_LT(cut->right(), 25 + 124);
@@ -270,10 +270,10 @@ TEST(DrawListPage, EveryTextStandsFiveMillimetresInsideThePaper)
             for (const auto &x : page.texts) {
                 if (x.text == QStringLiteral("1000000.000"))
                     EXPECT_GT(x.left, k.state.leftMargin + 92) << "whole, inside its column";
-                EXPECT_GE(x.left + k.dx, 5 - kTol) << qPrintable(x.text);
-                EXPECT_GE(x.top + k.dy, 5 - kTol) << qPrintable(x.text);
-                EXPECT_LE(x.right() + k.dx, paper.paperWidth - 5 + kTol) << qPrintable(x.text);
-                EXPECT_LE(x.bottom() + k.dy, paper.paperHeight - 5 + kTol) << qPrintable(x.text);
+                EXPECT_GE(x.left + k.dx, 5 - kListTol) << qPrintable(x.text);
+                EXPECT_GE(x.top + k.dy, 5 - kListTol) << qPrintable(x.text);
+                EXPECT_LE(x.right() + k.dx, paper.paperWidth - 5 + kListTol) << qPrintable(x.text);
+                EXPECT_LE(x.bottom() + k.dy, paper.paperHeight - 5 + kListTol) << qPrintable(x.text);
             }
         }
     }

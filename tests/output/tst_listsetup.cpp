@@ -19,7 +19,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-QByteArray readBytes(const QString &path)
+QByteArray setupFileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -54,7 +54,7 @@ TEST(ListSetupFile, WritesSixQuotedLinesAndReadsThemBack)
     const ListSetup saved = sample();
     ASSERT_TRUE(SaveListSetup(saved, dir.path()).ok);
 
-    const QByteArray bytes = readBytes(ListSetupFilePath(dir.path()));
+    const QByteArray bytes = setupFileBytes(ListSetupFilePath(dir.path()));
     EXPECT_EQ(bytes.count("\r\n"), 6);
     EXPECT_TRUE(bytes.startsWith(EncodeCp932(u"\"表１　透水試験結果\"\r\n\"/data/現場 A/\",\"BH\",").bytes));
     EXPECT_TRUE(bytes.endsWith("\"\",\"T\",\"x.BOR\"\r\n"));

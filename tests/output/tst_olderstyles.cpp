@@ -16,7 +16,7 @@ using namespace aquivo::test;
 
 namespace {
 
-std::unique_ptr<DrawnPage> draw(const TestRecord &r, int style, int page = 1, const AppSettings &settings = {})
+std::unique_ptr<DrawnPage> drawOlderStyle(const TestRecord &r, int style, int page = 1, const AppSettings &settings = {})
 {
     return DrawPage(r, LayoutSheet(r, style), page, settings);
 }
@@ -31,7 +31,7 @@ TestRecord FirstReadings(const QString &name, int n)
     return r;
 }
 
-constexpr double kTol = 1e-4;
+constexpr double kStyleTol = 1e-4;
 constexpr double kPitch = 5.8;
 constexpr double kRow6 = 30 + 3.5 * kPitch; // gradient and k
 
@@ -39,7 +39,7 @@ constexpr double kRow6 = 30 + 3.5 * kPitch; // gradient and k
 {
     if (!t)
         return ::testing::AssertionFailure() << "not printed";
-    if (std::fabs(t->centreX() - cx) > kTol || std::fabs(t->centreY() - cy) > kTol)
+    if (std::fabs(t->centreX() - cx) > kStyleTol || std::fabs(t->centreY() - cy) > kStyleTol)
         return ::testing::AssertionFailure() << qPrintable(t->text) << " centred at (" << t->centreX() << ", "
                                              << t->centreY() << ")";
     return ::testing::AssertionSuccess();
@@ -49,7 +49,7 @@ constexpr double kRow6 = 30 + 3.5 * kPitch; // gradient and k
 {
     if (!t)
         return ::testing::AssertionFailure() << "not printed";
-    if (std::fabs(t->right() - right) > kTol || std::fabs(t->centreY() - cy) > kTol)
+    if (std::fabs(t->right() - right) > kStyleTol || std::fabs(t->centreY() - cy) > kStyleTol)
         return ::testing::AssertionFailure() << qPrintable(t->text) << " right edge " << t->right() << ", middle "
                                              << t->centreY();
     return ::testing::AssertionSuccess();
@@ -59,7 +59,7 @@ constexpr double kRow6 = 30 + 3.5 * kPitch; // gradient and k
 const RecordingTarget::Text *inLineAfter(const RecordingTarget &target, const RecordingTarget::Text *t)
 {
     for (const auto &x : target.texts) {
-        if (&x != t && std::fabs(x.left - t->right()) < kTol && std::fabs(x.top - t->top) < kTol)
+        if (&x != t && std::fabs(x.left - t->right()) < kStyleTol && std::fabs(x.top - t->top) < kStyleTol)
             return &x;
     }
     return nullptr;
@@ -70,7 +70,7 @@ std::vector<const RecordingTarget::Text *> readingTimes(const RecordingTarget &t
 {
     std::vector<const RecordingTarget::Text *> out;
     for (const auto &x : t.texts) {
-        if (std::fabs(x.right() - right) < kTol && x.centreY() > 65 && x.centreY() < 233.2)
+        if (std::fabs(x.right() - right) < kStyleTol && x.centreY() > 65 && x.centreY() < 233.2)
             out.push_back(&x);
     }
     return out;
@@ -101,7 +101,7 @@ TEST(OlderSheets, PlacesEachPartWhereTheFormPutsIt)
         TestRecord r = LoadAnalysed(QString::fromLatin1(c.file));
         r.Remarks = QStringLiteral("一行目\r二行目");
         ASSERT_FALSE(r.KMantissa.isEmpty());
-        const auto d = draw(r, c.style);
+        const auto d = drawOlderStyle(r, c.style);
         ASSERT_TRUE(d->result.ok);
         const RecordingTarget &t = d->target;
 
@@ -141,23 +141,23 @@ TEST(OlderSheets, PlacesEachPartWhereTheFormPutsIt)
         // The remarks: a lone CR starts the second line.
         const auto *line1 = t.find(QStringLiteral("一"));
         ASSERT_NE(line1, nullptr);
-        EXPECT_NEAR(line1->left, 5, kTol);
-        EXPECT_NEAR(line1->top, 238.2, kTol);
+        EXPECT_NEAR(line1->left, 5, kStyleTol);
+        EXPECT_NEAR(line1->top, 238.2, kStyleTol);
         const auto *line2 = t.find(QStringLiteral("二"));
         ASSERT_NE(line2, nullptr);
-        EXPECT_NEAR(line2->left, 5, kTol);
-        EXPECT_NEAR(line2->top, 238.2 + 4.5, kTol);
+        EXPECT_NEAR(line2->left, 5, kStyleTol);
+        EXPECT_NEAR(line2->top, 238.2 + 4.5, kStyleTol);
 
         if (c.figureX == 0) {
             EXPECT_EQ(t.find(QStringLiteral("試験孔の状態")), nullptr);
             continue;
         }
         const double fx = c.figureX, fy = 233.2;
-        EXPECT_NEAR(t.find(QStringLiteral("試験孔の状態"))->left, fx - 4, kTol);
+        EXPECT_NEAR(t.find(QStringLiteral("試験孔の状態"))->left, fx - 4, kStyleTol);
         EXPECT_TRUE(centredAt(t.find(QStringLiteral("(3.00)m")), fx + 18, fy + 15.5));
         EXPECT_TRUE(centredAt(t.find(QStringLiteral("(1.00)m")), fx + 18, fy + 20.5));
         EXPECT_TRUE(centredAt(t.find(QStringLiteral("(1.50)m")), fx + 18, fy + 25.5));
-        EXPECT_LE(t.find(QStringLiteral("(3.00)m"))->width, 10 + kTol);
+        EXPECT_LE(t.find(QStringLiteral("(3.00)m"))->width, 10 + kStyleTol);
         EXPECT_EQ(t.find(QStringLiteral("(3.00)m"))->font, fonts::gothic());
     }
 }
@@ -176,7 +176,7 @@ TEST(OlderSheets, ReadingsSplitIntoPages)
         SCOPED_TRACE(testing::Message() << "style " << c.style << ", " << c.readings << " readings");
         const TestRecord r = FirstReadings(QStringLiteral("jft500.jfe"), c.readings);
         ASSERT_EQ(r.ReadingCount, c.readings);
-        const auto page1 = draw(r, c.style, 1);
+        const auto page1 = drawOlderStyle(r, c.style, 1);
         EXPECT_EQ(page1->layout.pageCount, c.pages);
         size_t rows = 0;
         for (double right : {16.0, 76.0, 136.0})
@@ -187,7 +187,7 @@ TEST(OlderSheets, ReadingsSplitIntoPages)
             continue;
         }
         EXPECT_TRUE(centredAt(page1->target.find(QStringLiteral("1/2")), 163.5, 5));
-        const auto page2 = draw(r, c.style, 2);
+        const auto page2 = drawOlderStyle(r, c.style, 2);
         const auto times = readingTimes(page2->target, 16);
         ASSERT_EQ(times.size(), 1u);
         EXPECT_EQ(times[0]->text, FormatValue(r.ElapsedTime[c.readings], u"0.00"));
@@ -204,22 +204,22 @@ TEST(OlderSheets, ReadingsSplitIntoPages)
 TEST(OlderSheets, WorkedCalculationPrintsTheTestsOwnNumbers)
 {
     const TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
-    const auto d = draw(r, StyleBasic);
+    const auto d = drawOlderStyle(r, StyleBasic);
     const RecordingTarget &t = d->target;
     const double y8 = 162.2;
 
     const auto *numerator = t.find(QStringLiteral("log(459.9/212.1)"));
     ASSERT_NE(numerator, nullptr);
-    EXPECT_NEAR(numerator->left, 9, kTol);
-    EXPECT_NEAR(numerator->bottom(), y8 + 16.5, kTol);
+    EXPECT_NEAR(numerator->left, 9, kStyleTol);
+    EXPECT_NEAR(numerator->bottom(), y8 + 16.5, kStyleTol);
     EXPECT_EQ(numerator->font, fonts::gothic());
     const auto *denominator = t.find(QStringLiteral("300.0-120.0"));
     ASSERT_NE(denominator, nullptr);
-    EXPECT_NEAR(denominator->centreX(), numerator->centreX(), kTol);
-    EXPECT_NEAR(denominator->top, y8 + 17.5, kTol);
+    EXPECT_NEAR(denominator->centreX(), numerator->centreX(), kStyleTol);
+    EXPECT_NEAR(denominator->top, y8 + 17.5, kStyleTol);
     bool bar = false;
     for (const auto *l : t.horizontalAt(y8 + 17))
-        bar = bar || (std::fabs(l->x1 - 9) < kTol && std::fabs(l->x2 - numerator->right()) < kTol);
+        bar = bar || (std::fabs(l->x1 - 9) < kStyleTol && std::fabs(l->x2 - numerator->right()) < kStyleTol);
     EXPECT_TRUE(bar) << "the fraction bar takes the numerator's width";
 
     struct Line
@@ -239,8 +239,8 @@ TEST(OlderSheets, WorkedCalculationPrintsTheTestsOwnNumbers)
     for (const Line &l : lines) {
         const auto *text = t.find(QString::fromUtf16(l.text));
         ASSERT_NE(text, nullptr) << QString::fromUtf16(l.text).toStdString();
-        EXPECT_NEAR(text->left, 4, kTol);
-        EXPECT_NEAR(l.centred ? text->centreY() : text->bottom(), l.bottom, kTol);
+        EXPECT_NEAR(text->left, 4, kStyleTol);
+        EXPECT_NEAR(l.centred ? text->centreY() : text->bottom(), l.bottom, kStyleTol);
         EXPECT_EQ(text->points, 8);
         const auto *exponent = inLineAfter(t, text);
         if (!l.exponent) {
@@ -256,7 +256,7 @@ TEST(OlderSheets, WorkedCalculationPrintsTheTestsOwnNumbers)
     TestRecord confined = r;
     confined.AquiferCase = 0;
     FitStraightLine(confined);
-    EXPECT_NE(draw(confined, StyleBasic)->target.find(QStringLiteral("  ×log(4･100.0/6.6)")), nullptr);
+    EXPECT_NE(drawOlderStyle(confined, StyleBasic)->target.find(QStringLiteral("  ×log(4･100.0/6.6)")), nullptr);
 }
 
 TEST(OlderSheets, WithoutAResultNoFiguresAreShown)
@@ -282,7 +282,7 @@ TEST(OlderSheets, WithoutAResultNoFiguresAreShown)
         AppSettings settings;
         settings.KaisekiFuno = QStringLiteral("解析不能");
         for (int style : {int(StyleBasic), int(StyleJgs1995)}) {
-            const auto d = draw(r, style, 1, settings);
+            const auto d = drawOlderStyle(r, style, 1, settings);
             const RecordingTarget &t = d->target;
             if (c != OneReading)
                 EXPECT_TRUE(centredAt(t.find(QStringLiteral("解析不能")), 165.5, kRow6)) << style;
@@ -294,7 +294,7 @@ TEST(OlderSheets, WithoutAResultNoFiguresAreShown)
 
         // The worked calculation keeps its symbols; its figures are those
         // of a usable fit or none.
-        const auto d = draw(r, StyleBasic, 1, settings);
+        const auto d = drawOlderStyle(r, StyleBasic, 1, settings);
         const RecordingTarget &t = d->target;
         bool kaisekiFuno = false;
         for (const auto &x : t.texts) {
@@ -342,10 +342,10 @@ TEST(OlderSheets, MarksAndLinesStayInsideTheGraphs)
         {StyleJgs1995, {80, 67.2, 180, 117.2}, {80, 135.2, 180, 215.2}},
     };
     auto inside = [](const Box &b, double x, double y) {
-        return x >= b.left - kTol && x <= b.right + kTol && y >= b.top - kTol && y <= b.bottom + kTol;
+        return x >= b.left - kStyleTol && x <= b.right + kStyleTol && y >= b.top - kStyleTol && y <= b.bottom + kStyleTol;
     };
     for (const Case &c : cases) {
-        const auto d = draw(r, c.style, 1, settings);
+        const auto d = drawOlderStyle(r, c.style, 1, settings);
         int drawn = 0;
         for (const auto &l : d->target.lines) {
             if (l.pen.color != 13 && l.pen.color != 12)
@@ -386,22 +386,22 @@ TEST(SheetGraphs, ConstructionLabelsNeverPrintOverEachOther)
             r.CalcPoint = c.manual;
             FitStraightLine(r);
         }
-        const auto d = draw(r, c.style);
+        const auto d = drawOlderStyle(r, c.style);
         const double left = d->layout.X[5];
         const double right = c.style == StyleBasic ? d->layout.X[11] : d->layout.X[10];
         std::vector<const RecordingTarget::Text *> labels;
         for (const auto &t : d->target.texts) {
-            if (t.points == 8 && t.font == fonts::pGothic() && t.left >= left - kTol)
+            if (t.points == 8 && t.font == fonts::pGothic() && t.left >= left - kStyleTol)
                 labels.push_back(&t);
         }
         ASSERT_GE(labels.size(), 6u);
         for (size_t i = 0; i < labels.size(); ++i) {
-            EXPECT_LE(labels[i]->right(), right + kTol) << qPrintable(labels[i]->text);
+            EXPECT_LE(labels[i]->right(), right + kStyleTol) << qPrintable(labels[i]->text);
             for (size_t j = i + 1; j < labels.size(); ++j) {
                 const auto *a = labels[i];
                 const auto *b = labels[j];
-                const bool apart = a->right() <= b->left + kTol || b->right() <= a->left + kTol
-                    || a->bottom() <= b->top + kTol || b->bottom() <= a->top + kTol;
+                const bool apart = a->right() <= b->left + kStyleTol || b->right() <= a->left + kStyleTol
+                    || a->bottom() <= b->top + kStyleTol || b->bottom() <= a->top + kStyleTol;
                 EXPECT_TRUE(apart) << qPrintable(a->text) << " and " << qPrintable(b->text);
             }
         }
@@ -424,7 +424,7 @@ TEST(SheetGraphs, GridKeepsClearOfTheTextsInsideTheGraphs)
         {StyleJgs2003, {u"ｈ～ｔ曲線", u"logｓ～ｔ曲線", u"s2=", u"2.121", u"t1="}},
     };
     for (const Case &c : cases) {
-        const auto d = draw(r, c.style, 1, settings);
+        const auto d = drawOlderStyle(r, c.style, 1, settings);
         const RecordingTarget &t = d->target;
         int around = 0;
         for (const char16_t *name : c.texts) {
@@ -452,11 +452,11 @@ TEST(SheetGraphs, GridKeepsClearOfTheTextsInsideTheGraphs)
         EXPECT_GT(around, 2 * int(c.texts.size())) << "the grid runs on either side, style " << c.style;
     }
     // The formula stays where the form has it: right of the log graph's middle.
-    const auto jgs1995 = draw(r, StyleJgs1995, 1, settings);
+    const auto jgs1995 = drawOlderStyle(r, StyleJgs1995, 1, settings);
     const auto *m = jgs1995->target.find(QStringLiteral("m="));
     ASSERT_NE(m, nullptr);
-    EXPECT_NEAR(m->right(), 180 - 15 - 11, kTol);
-    EXPECT_NEAR(m->centreY(), 135.2 + 15, kTol);
+    EXPECT_NEAR(m->right(), 180 - 15 - 11, kStyleTol);
+    EXPECT_NEAR(m->centreY(), 135.2 + 15, kStyleTol);
 }
 
 TEST(SheetGraphs, TimeLabelsStayOnTheSheet)
@@ -466,20 +466,20 @@ TEST(SheetGraphs, TimeLabelsStayOnTheSheet)
     // end 15 mm short of it and keep every label centred.
     const TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
     for (int style : {int(StyleBasic), int(StyleJgs1995), int(StyleJgs2003)}) {
-        const auto d = draw(r, style);
+        const auto d = drawOlderStyle(r, style);
         const double edge = d->layout.X[10];
         const double right = style == StyleBasic ? d->layout.X[11] : edge;
         int under = 0;
         for (const auto *l : d->target.findAll(QStringLiteral("800"))) {
-            const bool belowAGraph = std::fabs(l->top - (d->layout.Y[7] + 1)) < kTol
-                || std::fabs(l->top - (d->layout.Y[9] + 1)) < kTol;
+            const bool belowAGraph = std::fabs(l->top - (d->layout.Y[7] + 1)) < kStyleTol
+                || std::fabs(l->top - (d->layout.Y[9] + 1)) < kStyleTol;
             if (!belowAGraph)
                 continue;
             ++under;
             if (style == StyleBasic)
-                EXPECT_NEAR(l->centreX(), right, kTol);
+                EXPECT_NEAR(l->centreX(), right, kStyleTol);
             else
-                EXPECT_NEAR(l->right(), edge, kTol) << style;
+                EXPECT_NEAR(l->right(), edge, kStyleTol) << style;
         }
         EXPECT_EQ(under, 2) << style;
     }
@@ -491,7 +491,7 @@ TEST(OlderSheets, GraphLabelsAreInCentimetres)
     // on the axes and beside the construction lines.
     const TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
     for (int style : {int(StyleBasic), int(StyleJgs1995)}) {
-        const auto d = draw(r, style);
+        const auto d = drawOlderStyle(r, style);
         const RecordingTarget &t = d->target;
         EXPECT_NE(t.find(QStringLiteral("459.9")), nullptr) << style;  // s1 beside its line
         EXPECT_NE(t.find(QStringLiteral("1000")), nullptr) << style;   // 10 m at the top of both axes
@@ -513,11 +513,11 @@ TEST(SheetStyles, EachStyleHasItsOwnDrawer)
     };
     const Case cases[] = {{StyleBasic, 180, 13}, {StyleJgs1995, 180, 15}, {StyleJgs2003, 178, 13}, {9, 180, 0}};
     for (const Case &c : cases) {
-        const auto d = draw(r, c.style);
+        const auto d = drawOlderStyle(r, c.style);
         ASSERT_TRUE(d->result.ok) << c.style;
         bool rule = false;
         for (const auto *l : d->target.horizontalAt(10))
-            rule = rule || (std::fabs(l->x2 - c.frameRight) < kTol && l->pen.width == 4);
+            rule = rule || (std::fabs(l->x2 - c.frameRight) < kStyleTol && l->pen.width == 4);
         EXPECT_TRUE(rule) << c.style;
         // Only the basic frame closes its sides.
         EXPECT_EQ(d->target.verticalAt(0).isEmpty(), c.style == StyleJgs1995 || c.style == StyleJgs2003) << c.style;

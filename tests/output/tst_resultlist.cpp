@@ -41,13 +41,13 @@ void put(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-QByteArray readBytes(const QString &path)
+QByteArray listFileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList column(const ResultTable &t, int cell)
+QStringList tableColumn(const ResultTable &t, int cell)
 {
     QStringList out;
     for (const ResultRow &r : t.rows)
@@ -144,7 +144,7 @@ TEST(CompileResultList, TakesTheNumberedFilesOfEachGroupInOrder)
                                               [&](const QString &s) { statuses << s; });
     EXPECT_TRUE(r.complete());
     EXPECT_EQ(r.table.title, QStringLiteral("一覧"));
-    EXPECT_EQ(column(r.table, ResultRow::Borehole),
+    EXPECT_EQ(tableColumn(r.table, ResultRow::Borehole),
               QStringList({QStringLiteral("BH00"), QStringLiteral("BH01"), QStringLiteral("BH07"), QStringLiteral("CC00")}));
     EXPECT_EQ(r.table.boreholeWidth, 4);
     EXPECT_EQ(statuses.first(), QStringLiteral("BH00.JFE の計算中"));
@@ -166,7 +166,7 @@ TEST(CompileResultList, UnreadableTestFileGivesNoRowAndIsReported)
     setup.groups[0] = {dir.path(), QStringLiteral("T"), {}};
     StrataTable strata;
     const CompileResult r = CompileResultList(setup, AppSettings{}, ListOutput::Preview, strata);
-    EXPECT_EQ(column(r.table, ResultRow::Borehole), QStringList({QStringLiteral("First"), QStringLiteral("Last")}));
+    EXPECT_EQ(tableColumn(r.table, ResultRow::Borehole), QStringList({QStringLiteral("First"), QStringLiteral("Last")}));
     ASSERT_EQ(r.testFiles.size(), 3);
     EXPECT_TRUE(r.testFiles[0].path.endsWith(QStringLiteral("T01.JFE")));
     EXPECT_TRUE(r.testFiles[1].path.endsWith(QStringLiteral("T02.JFE")));
@@ -199,7 +199,7 @@ TEST(CompileResultList, GroupWithoutAUsableStrataFileGetsNoClasses)
     StrataTable strata = strataOf({{50.0f, u"前の表"}});
     const CompileResult r = CompileResultList(setup, AppSettings{}, ListOutput::Preview, strata);
 
-    EXPECT_EQ(column(r.table, ResultRow::Strata),
+    EXPECT_EQ(tableColumn(r.table, ResultRow::Strata),
               QStringList({QStringLiteral("砂礫"), QString(), QString(), QString(), QString()}));
     ASSERT_EQ(r.strataFiles.size(), 3);
     EXPECT_TRUE(r.strataFiles[0].path.endsWith(QStringLiteral("missing.CLM")));
@@ -234,7 +234,7 @@ TEST(CompileResultList, BoringLogBrokenPartWayKeepsTheStrataReadBeforeTheBreak)
         setup.groups[0] = {dir.path(), QStringLiteral("S"), strataPath};
         StrataTable strata;
         const CompileResult r = CompileResultList(setup, AppSettings{}, ListOutput::Preview, strata);
-        EXPECT_EQ(column(r.table, ResultRow::Strata), QStringList({QStringLiteral("砂"), QStringLiteral("表土")}));
+        EXPECT_EQ(tableColumn(r.table, ResultRow::Strata), QStringList({QStringLiteral("砂"), QStringLiteral("表土")}));
         ASSERT_EQ(r.strataFiles.size(), 1);
         EXPECT_EQ(r.strataFiles[0].path, strataPath);
         EXPECT_FALSE(r.strataFiles[0].reason.isEmpty());
@@ -270,7 +270,7 @@ TEST(ResultListText, IsByteExactInBothKNotations)
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("list.txt"));
         ASSERT_TRUE(ResultListLines(r.table, settings.IchiranText1, settings.IchiranText2).save(out).ok);
-        EXPECT_EQ(readBytes(out), readBytes(kData + QLatin1Char('/') + QLatin1String(expected)));
+        EXPECT_EQ(listFileBytes(out), listFileBytes(kData + QLatin1Char('/') + QLatin1String(expected)));
     }
 }
 
@@ -343,7 +343,7 @@ TEST(CompileResultList, OddGroupsAndFieldsAreNamedOrKeptOnOneLine)
         setup.groups[0] = c.group;
         StrataTable strata;
         const CompileResult r = CompileResultList(setup, AppSettings{}, ListOutput::TextFile, strata);
-        EXPECT_EQ(column(r.table, ResultRow::Borehole), c.boreholes);
+        EXPECT_EQ(tableColumn(r.table, ResultRow::Borehole), c.boreholes);
         QStringList named;
         for (const ListFileProblem &p : r.testFiles) {
             named << p.path;

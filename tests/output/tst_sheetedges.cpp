@@ -23,7 +23,7 @@ namespace {
 using Text = RecordingTarget::Text;
 using Line = RecordingTarget::Line;
 
-constexpr double kTol = 1e-3;
+constexpr double kEdgeTol = 1e-3;
 // Two texts count as printed over each other when they share more than
 // this much in both directions; texts set in line only touch.
 constexpr double kOverlap = 0.05;
@@ -158,7 +158,7 @@ bool isFrame(const Line &l, const SheetPageState &page)
         return false;
     if (l.pen.width != page.thinFrame && l.pen.width != page.thickFrame)
         return false;
-    const bool horizontal = std::fabs(l.y1 - l.y2) < kTol;
+    const bool horizontal = std::fabs(l.y1 - l.y2) < kEdgeTol;
     return !horizontal || std::fabs(l.x2 - l.x1) >= 25;
 }
 
@@ -207,9 +207,9 @@ TEST(SheetEdges, NoTextLeavesItsPlaceInAnyStyle)
                         // Inside the sheet, which stands at least 5 mm
                         // inside the paper.
                         if (!isMark(t)) {
-                            EXPECT_GE(t.left, -kTol) << qPrintable(t.text);
-                            EXPECT_LE(t.right(), right + kTol) << qPrintable(t.text);
-                            EXPECT_GE(t.top, -kTol) << qPrintable(t.text);
+                            EXPECT_GE(t.left, -kEdgeTol) << qPrintable(t.text);
+                            EXPECT_LE(t.right(), right + kEdgeTol) << qPrintable(t.text);
+                            EXPECT_GE(t.top, -kEdgeTol) << qPrintable(t.text);
                             // The remarks' last line may touch the frame.
                             EXPECT_LE(t.bottom(), bottom + kOverlap) << qPrintable(t.text);
                         }
@@ -303,8 +303,8 @@ TEST(SheetEdges, PairKeepsItsOwnPlaceWhereItFits)
             // point's line.
             bool placed = false;
             for (const Line &l : d->target.lines) {
-                if (l.pen.style == StyleDashed && std::fabs(l.x1 - l.x2) < kTol && std::fabs(t.left - 1 - l.x1) < kTol
-                    && std::fabs(std::min(l.y1, l.y2) - t.bottom()) < kTol)
+                if (l.pen.style == StyleDashed && std::fabs(l.x1 - l.x2) < kEdgeTol && std::fabs(t.left - 1 - l.x1) < kEdgeTol
+                    && std::fabs(std::min(l.y1, l.y2) - t.bottom()) < kEdgeTol)
                     placed = true;
             }
             EXPECT_TRUE(placed) << qPrintable(t.text) << " at " << t.left << ", " << t.bottom();

@@ -138,3 +138,5 @@ void DiagnosticsPlot::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace aquivo
+
+#include "moc_diagnosticsplot.cpp"

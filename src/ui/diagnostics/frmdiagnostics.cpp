@@ -109,3 +109,5 @@ void FrmDiagnostics::choose(int first, int last)
 }
 
 } // namespace aquivo
+
+#include "moc_frmdiagnostics.cpp"

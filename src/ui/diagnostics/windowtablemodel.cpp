@@ -78,3 +78,5 @@ QVariant WindowTableModel::headerData(int section, Qt::Orientation orientation, 
 }
 
 } // namespace aquivo
+
+#include "moc_windowtablemodel.cpp"

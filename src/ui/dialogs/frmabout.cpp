@@ -65,3 +65,5 @@ FrmAbout::FrmAbout(QWidget *parent)
 }
 
 } // namespace aquivo
+
+#include "moc_frmabout.cpp"

@@ -310,3 +310,5 @@ bool FrmGrOption::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace aquivo
+
+#include "moc_frmgroption.cpp"

@@ -96,3 +96,5 @@ FrmHelp::FrmHelp(const QStringList &folders, QWidget *parent)
 }
 
 } // namespace aquivo
+
+#include "moc_frmhelp.cpp"

@@ -73,7 +73,7 @@ bool copiesInRange(int copies)
 }
 
 // Twips of the original layout as pixels of a standard screen.
-constexpr int px(int twips)
+constexpr int dialogPx(int twips)
 {
     return twips / 15;
 }
@@ -105,7 +105,7 @@ FrmPDialog::FrmPDialog(PrinterChoice &choice, const PrinterSystem &printers, QWi
     auto *printerGrid = new QGridLayout(printerFrame);
     CmbPrName = new QComboBox;
     CmbPrName->setObjectName(QStringLiteral("CmbPrName"));
-    CmbPrName->setMinimumWidth(px(4200));
+    CmbPrName->setMinimumWidth(dialogPx(4200));
     auto *nameLabel = new QLabel(QStringLiteral("名前(&N):"));
     nameLabel->setBuddy(CmbPrName);
     LblSyurui = new QLabel;
@@ -132,7 +132,7 @@ FrmPDialog::FrmPDialog(PrinterChoice &choice, const PrinterSystem &printers, QWi
     TxbBusu = new QLineEdit;
     TxbBusu->setObjectName(QStringLiteral("TxbBusu"));
     TxbBusu->setAlignment(Qt::AlignRight);
-    TxbBusu->setFixedWidth(px(700));
+    TxbBusu->setFixedWidth(dialogPx(700));
     VScroll1 = new QScrollBar(Qt::Vertical);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     // A scroll bar's up arrow, the Up key and the wheel turned up all lower
@@ -162,7 +162,7 @@ FrmPDialog::FrmPDialog(PrinterChoice &choice, const PrinterSystem &printers, QWi
     OptPOri[0] = new QRadioButton(QStringLiteral("縦(&P)"));
     OptPOri[1] = new QRadioButton(QStringLiteral("横(&L)"));
     auto *sample = new QWidget;
-    sample->setFixedSize(px(1000), px(1000));
+    sample->setFixedSize(dialogPx(1000), dialogPx(1000));
     LblPOri = new QLabel(QStringLiteral("A"), sample);
     LblPOri->setObjectName(QStringLiteral("LblPOri"));
     LblPOri->setAlignment(Qt::AlignCenter);
@@ -281,9 +281,9 @@ void FrmPDialog::showOrientation(int orientation)
     OptPOri[wide ? 1 : 0]->setChecked(true);
     // The letter's box stands tall for portrait and lies wide for landscape.
     if (wide)
-        LblPOri->setGeometry(px(315), px(675) - px(420), px(555), px(420));
+        LblPOri->setGeometry(dialogPx(315), dialogPx(675) - dialogPx(420), dialogPx(555), dialogPx(420));
     else
-        LblPOri->setGeometry(px(360), px(620) - px(420), px(420), px(555));
+        LblPOri->setGeometry(dialogPx(360), dialogPx(620) - dialogPx(420), dialogPx(420), dialogPx(555));
 }
 
 void FrmPDialog::onPrinterChosen(int index)
@@ -388,3 +388,5 @@ bool RunPrinterSettings(PrinterChoice &choice, Prompter &prompter, QWidget *pare
 }
 
 } // namespace aquivo
+
+#include "moc_frmpdialog.cpp"

@@ -24,10 +24,10 @@ namespace aquivo {
 
 namespace {
 
-const QString kCaption = QStringLiteral("データ交換用XMLファイル作成");
+const QString kExchangeCaption = QStringLiteral("データ交換用XMLファイル作成");
 
-constexpr int kFieldHeight = 300;
-constexpr int kButtonHeight = 405;
+constexpr int kExchangeFieldHeight = 300;
+constexpr int kExchangeButtonHeight = 405;
 
 struct FieldPlace
 {
@@ -124,19 +124,19 @@ FrmBorExchange::FrmBorExchange(TestRecord &record, const QString &dataFolder, Pr
 
 void FrmBorExchange::build()
 {
-    setWindowTitle(kCaption);
+    setWindowTitle(kExchangeCaption);
     setFixedSize(px(7170), px(7365));
 
     for (const FieldPlace &p : kPlaces) {
         auto *edit = new QLineEdit(this);
-        edit->setGeometry(twips(p.left, p.top, p.width, kFieldHeight));
+        edit->setGeometry(twips(p.left, p.top, p.width, kExchangeFieldHeight));
         TxbHyodai[std::size_t(p.field)] = edit;
     }
     for (int c = 0; c < ExchangeSettings::CodeCount; ++c) {
         auto *list = new QComboBox(this);
         list->addItems(ExchangeCodeItems(c));
         const ListPlace &p = kLists[c];
-        list->setGeometry(twips(p.left, p.top, p.width, kFieldHeight + 15));
+        list->setGeometry(twips(p.left, p.top, p.width, kExchangeFieldHeight + 15));
         list->setObjectName(QStringLiteral("CmbCode%1").arg(c));
         CmbCode[std::size_t(c)] = list;
     }
@@ -145,7 +145,7 @@ void FrmBorExchange::build()
     frame->setGeometry(twips(120, 5295, 6810, 1350));
     for (const FieldPlace &p : kFramePlaces) {
         auto *edit = new QLineEdit(frame);
-        edit->setGeometry(twips(p.left, p.top, p.width, kFieldHeight));
+        edit->setGeometry(twips(p.left, p.top, p.width, kExchangeFieldHeight));
         TxbHyodai[std::size_t(p.field)] = edit;
     }
 
@@ -177,7 +177,7 @@ void FrmBorExchange::build()
     const auto makeButton = [this](const QString &text, const char *name, int left, int width) {
         auto *button = new QPushButton(text, this);
         button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(twips(left, 6840, width, kButtonHeight));
+        button->setGeometry(twips(left, 6840, width, kExchangeButtonHeight));
         // Enter belongs to the fields' walk, never to a default button.
         button->setAutoDefault(false);
         return button;
@@ -252,7 +252,7 @@ void FrmBorExchange::CmdClear_Click()
 void FrmBorExchange::CmdBEDfile_Click()
 {
     takeValues();
-    if (!ConfirmDeliveryCharacters(this, m_prompter, kCaption, CheckDeliveryTexts(m_record, m_settings, NoSheet)))
+    if (!ConfirmDeliveryCharacters(this, m_prompter, kExchangeCaption, CheckDeliveryTexts(m_record, m_settings, NoSheet)))
         return;
     Prompter::FileRequest request;
     request.title = QStringLiteral("名前を付けて保存");
@@ -277,7 +277,7 @@ void FrmBorExchange::CmdOK_Click()
         reportFileError(ExchangeSettingsPath(m_dataFolder), saved.error);
         return;
     }
-    m_prompter.unmappable(this, kCaption, ExchangeSettingsPath(m_dataFolder), saved.unmappable);
+    m_prompter.unmappable(this, kExchangeCaption, ExchangeSettingsPath(m_dataFolder), saved.unmappable);
     accept();
 }
 
@@ -334,3 +334,5 @@ bool FrmBorExchange::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace aquivo
+
+#include "moc_frmborexchange.cpp"

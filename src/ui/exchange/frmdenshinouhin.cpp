@@ -27,7 +27,7 @@ namespace aquivo {
 
 namespace {
 
-const QString kCaption = QStringLiteral("電子納品データの一括作成");
+const QString kDeliveryCaption = QStringLiteral("電子納品データの一括作成");
 
 } // namespace
 
@@ -41,7 +41,7 @@ FrmDenshiNouhin::FrmDenshiNouhin(const AppSettings &settings, const QString &dat
 
 void FrmDenshiNouhin::build()
 {
-    setWindowTitle(kCaption);
+    setWindowTitle(kDeliveryCaption);
     resize(640, 600);
 
     auto *filesLabel = new QLabel(QStringLiteral("試験ファイル (この順に TS000001 … と番号を付けます)(&L)"), this);
@@ -263,11 +263,11 @@ void FrmDenshiNouhin::CmdStart_Click()
     request.first = TxbBangou->value();
     request.strict = ChkStrict->isChecked();
     if (request.files.isEmpty()) {
-        m_prompter.message(this, kCaption, QStringLiteral("試験ファイルを追加してください。"), Prompter::Icon::Information);
+        m_prompter.message(this, kDeliveryCaption, QStringLiteral("試験ファイルを追加してください。"), Prompter::Icon::Information);
         return;
     }
     if (request.folder.isEmpty()) {
-        m_prompter.message(this, kCaption, QStringLiteral("出力フォルダーを指定してください。"), Prompter::Icon::Information);
+        m_prompter.message(this, kDeliveryCaption, QStringLiteral("出力フォルダーを指定してください。"), Prompter::Icon::Information);
         TxbFolder->setFocus();
         return;
     }
@@ -276,13 +276,13 @@ void FrmDenshiNouhin::CmdStart_Click()
     if (prepared.refusal == DeliveryRefusal::FilesExist) {
         const QString question = QStringLiteral("出力フォルダーに同じ名前のファイルがあります。\n\n%1\n\n上書きしますか？")
                                      .arg(prepared.existing.join(QLatin1Char('\n')));
-        if (m_prompter.ask(this, kCaption, question, Prompter::Icon::Warning) != Prompter::Answer::Yes)
+        if (m_prompter.ask(this, kDeliveryCaption, question, Prompter::Icon::Warning) != Prompter::Answer::Yes)
             return;
         request.overwrite = true;
         prepared = PrepareDelivery(request);
     }
     if (prepared.refusal != DeliveryRefusal::None) {
-        m_prompter.message(this, kCaption, prepared.reason, Prompter::Icon::Warning);
+        m_prompter.message(this, kDeliveryCaption, prepared.reason, Prompter::Icon::Warning);
         return;
     }
 
@@ -301,7 +301,7 @@ void FrmDenshiNouhin::CmdStart_Click()
     });
     if (!outcome.settingsError.isEmpty()) {
         TxtReport->appendPlainText(outcome.settingsError);
-        m_prompter.message(this, kCaption, outcome.settingsError, Prompter::Icon::Critical);
+        m_prompter.message(this, kDeliveryCaption, outcome.settingsError, Prompter::Icon::Critical);
     }
     if (const QString dtd = DeliveryDtdLine(request, outcome); !dtd.isEmpty())
         TxtReport->appendPlainText(dtd);
@@ -309,3 +309,5 @@ void FrmDenshiNouhin::CmdStart_Click()
 }
 
 } // namespace aquivo
+
+#include "moc_frmdenshinouhin.cpp"

@@ -23,11 +23,11 @@ namespace aquivo {
 
 namespace {
 
-const QString kCaption = QStringLiteral("試験結果一覧表");
+const QString kListCaption = QStringLiteral("試験結果一覧表");
 constexpr int kGroupTops[ListGroupCount] = {495, 930, 1365, 1785, 2220};
 constexpr int kMarkTops[ListGroupCount] = {540, 971, 1402, 1833, 2265};
-constexpr int kFieldHeight = 300;
-constexpr int kButtonHeight = 375;
+constexpr int kListFieldHeight = 300;
+constexpr int kListButtonHeight = 375;
 
 bool isEnter(const QKeyEvent *key)
 {
@@ -63,7 +63,7 @@ IchiranHyo::IchiranHyo(ListSetup &setup, StrataTable &strata, AppSettings &setti
 void IchiranHyo::build()
 {
     setObjectName(QStringLiteral("IchiranHyo"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kListCaption);
     setFixedSize(px(7545), px(5250));
 
     const auto heading = [this](const QString &text, const char *name, int left, int top) {
@@ -80,7 +80,7 @@ void IchiranHyo::build()
     const auto field = [this](const char *name, int g, int left, int width) {
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(g));
-        edit->setGeometry(twips(left, kGroupTops[g], width, kFieldHeight));
+        edit->setGeometry(twips(left, kGroupTops[g], width, kListFieldHeight));
         // Paths are mostly typed in Latin letters; the title takes Japanese
         // input. Japanese folder names stay possible.
         edit->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoAutoUppercase);
@@ -133,9 +133,9 @@ void IchiranHyo::build()
         b->setAutoDefault(false);
         return b;
     };
-    CmdSlct[0] = button(QStringLiteral("参照(&R)"), "CmdSlct0", twips(465, 2610, 2520, kButtonHeight));
-    CmdClr = button(QStringLiteral("全クリア(&C)"), "CmdClr", twips(3540, 2610, 1350, kButtonHeight));
-    CmdSlct[1] = button(QStringLiteral("参照(&G)"), "CmdSlct1", twips(5400, 2610, 1995, kButtonHeight));
+    CmdSlct[0] = button(QStringLiteral("参照(&R)"), "CmdSlct0", twips(465, 2610, 2520, kListButtonHeight));
+    CmdClr = button(QStringLiteral("全クリア(&C)"), "CmdClr", twips(3540, 2610, 1350, kListButtonHeight));
+    CmdSlct[1] = button(QStringLiteral("参照(&G)"), "CmdSlct1", twips(5400, 2610, 1995, kListButtonHeight));
     // Neither browse button acts before a group's field has had the focus.
     CmdSlct[0]->setEnabled(false);
     CmdSlct[1]->setEnabled(false);
@@ -160,7 +160,7 @@ void IchiranHyo::build()
     QLabel *titleLabel = heading(QStringLiteral("表題(&H)"), "Label4", 525, 3825);
     TxtHyodai = new QLineEdit(this);
     TxtHyodai->setObjectName(QStringLiteral("TxtHyodai"));
-    TxtHyodai->setGeometry(twips(1365, 3780, 6015, kFieldHeight));
+    TxtHyodai->setGeometry(twips(1365, 3780, 6015, kListFieldHeight));
     TxtHyodai->installEventFilter(this);
     titleLabel->setBuddy(TxtHyodai);
     connect(TxtHyodai, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -175,11 +175,11 @@ void IchiranHyo::build()
     Label6->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label6->setGeometry(twips(1365, 4260, 6030, 300));
 
-    CmdChisou = button(QStringLiteral("地層区分(&F)"), "CmdChisou", twips(150, 4770, 1275, kButtonHeight));
-    CmdCnPr[0] = button(QStringLiteral("一覧表印刷(&P)"), "CmdCnPr0", twips(1515, 4770, 1380, kButtonHeight));
-    CmdCnPr[1] = button(QStringLiteral("テキストファイル出力(&T)"), "CmdCnPr1", twips(2985, 4770, 2100, kButtonHeight));
-    CmdPsetting = button(QStringLiteral("プリンタ(&S)"), "CmdPsetting", twips(5175, 4770, 1170, kButtonHeight));
-    CmdCancel = button(QStringLiteral("閉じる(&Q)"), "CmdCancel", twips(6435, 4770, 960, kButtonHeight));
+    CmdChisou = button(QStringLiteral("地層区分(&F)"), "CmdChisou", twips(150, 4770, 1275, kListButtonHeight));
+    CmdCnPr[0] = button(QStringLiteral("一覧表印刷(&P)"), "CmdCnPr0", twips(1515, 4770, 1380, kListButtonHeight));
+    CmdCnPr[1] = button(QStringLiteral("テキストファイル出力(&T)"), "CmdCnPr1", twips(2985, 4770, 2100, kListButtonHeight));
+    CmdPsetting = button(QStringLiteral("プリンタ(&S)"), "CmdPsetting", twips(5175, 4770, 1170, kListButtonHeight));
+    CmdCancel = button(QStringLiteral("閉じる(&Q)"), "CmdCancel", twips(6435, 4770, 960, kListButtonHeight));
     connect(CmdPsetting, &QPushButton::clicked, this,
             [this] { RunPrinterSettings(m_settings.printer, m_prompter, this, m_printers); });
     connect(CmdChisou, &QPushButton::clicked, this, &IchiranHyo::CmdChisou_Click);
@@ -215,7 +215,7 @@ bool IchiranHyo::takeFields()
     for (std::size_t g = 0; g < ListGroupCount; ++g) {
         // JFTLIST.DAT quotes its fields and cannot hold the quote itself.
         if (Text1[g]->text().contains(QLatin1Char('"'))) {
-            m_prompter.message(this, kCaption,
+            m_prompter.message(this, kListCaption,
                                QStringLiteral("フォルダ名に「\"」は使えません。\nフォルダ名を直してください。"),
                                Prompter::Icon::Warning);
             Text1[g]->setFocus(Qt::OtherFocusReason);
@@ -237,7 +237,7 @@ ListSetupResult IchiranHyo::saveSetup()
         return {};
     const ListSetupResult saved = aquivo::SaveListSetup(m_setup, m_dataFolder);
     if (saved.ok) {
-        m_prompter.unmappable(this, kCaption, ListSetupFilePath(m_dataFolder), saved.unmappable);
+        m_prompter.unmappable(this, kListCaption, ListSetupFilePath(m_dataFolder), saved.unmappable);
         m_changed = false;
     }
     // Otherwise the setup stays in memory and is written again at the next try.
@@ -257,7 +257,7 @@ void IchiranHyo::done(int result)
         const QString text = QStringLiteral("一覧表の設定を保存できませんでした。\n%1\n%2\n\n"
                                             "もう一度保存しますか？\n「いいえ」を選ぶと保存せずに閉じます。")
                                  .arg(saved.error, QDir::toNativeSeparators(ListSetupFilePath(m_dataFolder)));
-        if (m_prompter.ask(this, kCaption, text, Prompter::Icon::Warning) != Prompter::Answer::Yes)
+        if (m_prompter.ask(this, kListCaption, text, Prompter::Icon::Warning) != Prompter::Answer::Yes)
             break;
     }
     QDialog::done(result);
@@ -383,7 +383,7 @@ void IchiranHyo::CmdCnPr_Click(ListOutput output)
                                            [this](const QString &status) { setStatus(status); });
     setStatus(ListIdleStatus());
     if (!m_compiled.complete()) {
-        m_prompter.message(this, kCaption,
+        m_prompter.message(this, kListCaption,
                            QStringLiteral("次のファイルは読み込めなかったため、一覧表に含まれていません。\n")
                                + ListProblemsText(m_compiled),
                            Prompter::Icon::Warning);
@@ -420,7 +420,9 @@ void IchiranHyo::writeTextFile()
         m_prompter.fileError(this, path, written.error);
         return;
     }
-    m_prompter.unmappable(this, kCaption, path, written.unmappable);
+    m_prompter.unmappable(this, kListCaption, path, written.unmappable);
 }
 
 } // namespace aquivo
+
+#include "moc_ichiranhyo.cpp"

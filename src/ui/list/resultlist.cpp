@@ -16,10 +16,10 @@ namespace aquivo {
 
 namespace {
 
-const QString kPrintTitle = QStringLiteral("一覧表印刷メッセージ");
-const QString kPdfTitle = QStringLiteral("PDF保存");
+const QString kListPrintTitle = QStringLiteral("一覧表印刷メッセージ");
+const QString kListPdfTitle = QStringLiteral("PDF保存");
 
-std::unique_ptr<PageJobSink> printerSink(const AppSettings &settings)
+std::unique_ptr<PageJobSink> listPrinterSink(const AppSettings &settings)
 {
     return std::make_unique<PrinterJobSink>(settings.printer);
 }
@@ -32,7 +32,7 @@ ResultList::ResultList(const ResultTable &table, const AppSettings &settings, Pr
     , m_table(table)
     , m_settings(settings)
     , m_prompter(prompter)
-    , m_sinks(sinks ? std::move(sinks) : PageJobSinkFactory(printerSink))
+    , m_sinks(sinks ? std::move(sinks) : PageJobSinkFactory(listPrinterSink))
 {
     setObjectName(QStringLiteral("ResultList"));
     setWindowTitle(QStringLiteral("プレビュー (データシート)"));
@@ -140,7 +140,7 @@ void ResultList::printFrom(int firstRow, int lastFirstRow)
         DrawListPage(target, m_table, m_settings.IchiranText1, m_settings.IchiranText2, m_pages,
                      PrintListPage(paper, firstRow + i * m_pages.rowsPerPage));
         return SheetDrawResult{};
-    }, m_prompter, this, kPrintTitle);
+    }, m_prompter, this, kListPrintTitle);
 }
 
 void ResultList::printShownPage()
@@ -157,7 +157,7 @@ void ResultList::printAllPages()
 void ResultList::savePdf()
 {
     Prompter::FileRequest request;
-    request.title = kPdfTitle;
+    request.title = kListPdfTitle;
     request.fileName = QStringLiteral("一覧表.pdf");
     request.filters = {QStringLiteral("PDFファイル (*.pdf)")};
     request.defaultSuffix = QStringLiteral("pdf");
@@ -165,10 +165,12 @@ void ResultList::savePdf()
     if (path.isEmpty())
         return;
     const SheetDrawResult written = WriteListPdf(path, m_table, m_settings.IchiranText1, m_settings.IchiranText2,
-                                                 SavingProgress(m_prompter, this, kPdfTitle));
+                                                 SavingProgress(m_prompter, this, kListPdfTitle));
     if (!written.ok && !written.cancelled)
-        m_prompter.message(this, kPdfTitle, written.reason + QLatin1Char('\n') + QDir::toNativeSeparators(path),
+        m_prompter.message(this, kListPdfTitle, written.reason + QLatin1Char('\n') + QDir::toNativeSeparators(path),
                            Prompter::Icon::Warning);
 }
 
 } // namespace aquivo
+
+#include "moc_resultlist.cpp"

@@ -98,3 +98,5 @@ void PaintScreenGraph(QPainter &painter, const QRectF &box, const ScreenGraph &g
 }
 
 } // namespace aquivo
+
+#include "moc_graphbox.cpp"

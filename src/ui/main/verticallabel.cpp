@@ -41,3 +41,5 @@ void VerticalLabel::paintEvent(QPaintEvent *)
 }
 
 } // namespace aquivo
+
+#include "moc_verticallabel.cpp"

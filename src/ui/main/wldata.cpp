@@ -909,3 +909,5 @@ void WLdata::reportExitWrite(const SettingsResult &result, const QString &path)
 }
 
 } // namespace aquivo
+
+#include "moc_wldata.cpp"

@@ -16,8 +16,8 @@ namespace aquivo {
 
 namespace {
 
-const QString kPrintTitle = QStringLiteral("データシート印刷メッセージ");
-const QString kPdfTitle = QStringLiteral("PDF保存");
+const QString kSheetPrintTitle = QStringLiteral("データシート印刷メッセージ");
+const QString kSheetPdfTitle = QStringLiteral("PDF保存");
 
 // The one preview of the program, as the data sheet command brings an
 // open one to the front rather than opening a second.
@@ -27,13 +27,13 @@ QPointer<DataSheet> &openSheet()
     return sheet;
 }
 
-std::unique_ptr<PageJobSink> printerSink(const AppSettings &settings)
+std::unique_ptr<PageJobSink> sheetPrinterSink(const AppSettings &settings)
 {
     return std::make_unique<PrinterJobSink>(settings.printer);
 }
 
 // Twips of the original layout as pixels of a standard screen.
-constexpr int px(int twips)
+constexpr int sheetPx(int twips)
 {
     return twips / 15;
 }
@@ -46,7 +46,7 @@ DataSheet::DataSheet(TestRecord &record, const AppSettings &settings, Prompter &
     , m_record(record)
     , m_settings(settings)
     , m_prompter(prompter)
-    , m_sinks(sinks ? std::move(sinks) : PageJobSinkFactory(printerSink))
+    , m_sinks(sinks ? std::move(sinks) : PageJobSinkFactory(sheetPrinterSink))
 {
     setObjectName(QStringLiteral("DataSheet"));
     setWindowTitle(QStringLiteral("プレビュー (データシート)"));
@@ -74,7 +74,7 @@ DataSheet::DataSheet(TestRecord &record, const AppSettings &settings, Prompter &
     for (const Spec &s : specs) {
         auto *b = new QPushButton(QString::fromUtf16(s.caption), this);
         b->setObjectName(QStringLiteral("Command1_%1").arg(int(s.index)));
-        b->setGeometry(px(s.left), 0, px(s.width), px(330));
+        b->setGeometry(sheetPx(s.left), 0, sheetPx(s.width), sheetPx(330));
         b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QPushButton::clicked, this, [this, i = int(s.index)] { onCommand(i); });
         Command1[std::size_t(s.index)] = b;
@@ -145,7 +145,7 @@ void DataSheet::printPages(int first, int last)
     PrintPageJobs(*sink, last - first + 1, [&](DrawTarget &target, int i) {
         return DrawSheetPage(target, m_record, m_settings, m_layout, PrintPageState(m_layout, m_settings, paper, first + i),
                              m_scale);
-    }, m_prompter, this, kPrintTitle, first);
+    }, m_prompter, this, kSheetPrintTitle, first);
 }
 
 void DataSheet::printShownPage()
@@ -162,7 +162,7 @@ void DataSheet::printAllPages()
 void DataSheet::savePdf()
 {
     Prompter::FileRequest request;
-    request.title = kPdfTitle;
+    request.title = kSheetPdfTitle;
     const QFileInfo source(m_record.SavePath.isEmpty() ? m_record.OpenPath : m_record.SavePath);
     request.directory = source.fileName().isEmpty() ? QString() : source.absolutePath();
     request.fileName = (source.fileName().isEmpty() ? QStringLiteral("データシート") : source.completeBaseName())
@@ -173,9 +173,9 @@ void DataSheet::savePdf()
     if (path.isEmpty())
         return;
     const SheetDrawResult written = WriteSheetPdf(path, m_record, m_settings, m_layout, m_scale,
-                                                  SavingProgress(m_prompter, this, kPdfTitle));
+                                                  SavingProgress(m_prompter, this, kSheetPdfTitle));
     if (!written.ok && !written.cancelled)
-        m_prompter.message(this, kPdfTitle, written.reason + QLatin1Char('\n') + QDir::toNativeSeparators(path),
+        m_prompter.message(this, kSheetPdfTitle, written.reason + QLatin1Char('\n') + QDir::toNativeSeparators(path),
                            Prompter::Icon::Warning);
 }
 
@@ -200,9 +200,11 @@ DataSheet *OpenDataSheet(TestRecord &record, const AppSettings &settings, Prompt
         sheet->show();
     }
     if (settings.printer.paperSize != 9 || settings.printer.orientation != 1)
-        prompter.message(sheet, kPrintTitle, QStringLiteral("用紙設定をしてください(Ａ４縦)。"),
+        prompter.message(sheet, kSheetPrintTitle, QStringLiteral("用紙設定をしてください(Ａ４縦)。"),
                          Prompter::Icon::Information);
     return sheet;
 }
 
 } // namespace aquivo
+
+#include "moc_datasheet.cpp"

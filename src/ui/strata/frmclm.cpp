@@ -27,13 +27,13 @@ namespace aquivo {
 
 namespace {
 
-const QString kCaption = QStringLiteral("地層区分");
+const QString kStrataCaption = QStringLiteral("地層区分");
 const QString kDepthPattern = QStringLiteral("0.00");
 
-constexpr int kFieldHeight = 300;
+constexpr int kStrataFieldHeight = 300;
 constexpr int kRowTop = 1035;
 constexpr int kRowPitch = 315;
-constexpr int kButtonHeight = 375;
+constexpr int kStrataButtonHeight = 375;
 
 // "(&1)" … "(&9)", then the mnemonic on the last digit: "(1&0)" … "(2&0)".
 QString rowLabelText(int entry)
@@ -80,7 +80,7 @@ FrmClm::FrmClm(StrataTable &table, const QString &dataFolder, Prompter &prompter
 
 void FrmClm::build()
 {
-    setWindowTitle(kCaption);
+    setWindowTitle(kStrataCaption);
     setFixedSize(px(5085), px(5730));
 
     auto *fileLabel = new QLabel(QStringLiteral("地層区分ファイル"), this);
@@ -89,7 +89,7 @@ void FrmClm::build()
     fileLabel->adjustSize();
     ClmFName = new QLineEdit(this);
     ClmFName->setObjectName(QStringLiteral("ClmFName"));
-    ClmFName->setGeometry(twips(450, 315, 4260, kFieldHeight));
+    ClmFName->setGeometry(twips(450, 315, 4260, kStrataFieldHeight));
     ClmFName->installEventFilter(this);
     connect(ClmFName, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (!m_filling)
@@ -110,12 +110,12 @@ void FrmClm::build()
         const int top = kRowTop + kRowPitch * i;
         auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("LblNo%1").arg(i));
-        label->setGeometry(twips(255, top + 30, 540, kFieldHeight - 30));
+        label->setGeometry(twips(255, top + 30, 540, kStrataFieldHeight - 30));
         LblNo[std::size_t(i)] = label;
 
         auto *depth = new QLineEdit(this);
         depth->setObjectName(QStringLiteral("SouDep%1").arg(i));
-        depth->setGeometry(twips(795, top, 705, kFieldHeight));
+        depth->setGeometry(twips(795, top, 705, kStrataFieldHeight));
         depth->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         depth->installEventFilter(this);
         connect(depth, &QLineEdit::textChanged, this, [this, i] {
@@ -130,7 +130,7 @@ void FrmClm::build()
         name->setEditable(true);
         // The list is the stratum name list; Enter must not add to it.
         name->setInsertPolicy(QComboBox::NoInsert);
-        name->setGeometry(twips(1740, top, 3015, kFieldHeight + 15));
+        name->setGeometry(twips(1740, top, 3015, kStrataFieldHeight + 15));
         name->installEventFilter(this);
         name->lineEdit()->installEventFilter(this);
         connect(name, &QComboBox::editTextChanged, this, [this, i](const QString &text) {
@@ -145,7 +145,7 @@ void FrmClm::build()
     const auto makeButton = [this](const QString &text, const QString &name, int left, int top, int width) {
         auto *button = new QPushButton(text, this);
         button->setObjectName(name);
-        button->setGeometry(twips(left, top, width, kButtonHeight));
+        button->setGeometry(twips(left, top, width, kStrataButtonHeight));
         // Enter belongs to the fields' walk, never to a default button.
         button->setAutoDefault(false);
         return button;
@@ -342,7 +342,7 @@ bool FrmClm::saveAs(const QString &proposed)
     // The dialog asked about the name chosen, not about the one it became.
     if (path != chosen && QFileInfo::exists(path)) {
         const Prompter::Answer answer = m_prompter.ask(
-            this, kCaption,
+            this, kStrataCaption,
             QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(QDir::toNativeSeparators(path)),
             Prompter::Icon::Question);
         if (answer != Prompter::Answer::Yes)
@@ -393,7 +393,7 @@ void FrmClm::reportFileError(const QString &path, const QString &reason)
 
 void FrmClm::reportUnmappable(const QString &path, const QString &unmappable)
 {
-    m_prompter.unmappable(this, kCaption, path, unmappable);
+    m_prompter.unmappable(this, kStrataCaption, path, unmappable);
 }
 
 int FrmClm::rowOf(QObject *field) const
@@ -491,3 +491,5 @@ bool FrmClm::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace aquivo
+
+#include "moc_frmclm.cpp"

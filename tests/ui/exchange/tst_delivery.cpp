@@ -35,7 +35,7 @@ namespace {
 
 const QString kExchange = QStringLiteral(AQUIVO_TEST_DATA "/exchange/");
 
-QByteArray readBytes(const QString &path)
+QByteArray deliveredBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -158,8 +158,8 @@ TEST_F(DeliveryDialogTest, WritesThePairsWithProgressAndReport)
               (QStringList{QStringLiteral("TS000005.PDF"), QStringLiteral("TS000005.XML"), QStringLiteral("TS000007.PDF"),
                            QStringLiteral("TS000007.XML")}));
     // The document with the exchange settings of the data folder.
-    EXPECT_EQ(readBytes(out(QStringLiteral("TS000005.XML"))), readBytes(kExchange + QStringLiteral("worked_jft.xml")));
-    EXPECT_TRUE(readBytes(out(QStringLiteral("TS000005.PDF"))).startsWith("%PDF-"));
+    EXPECT_EQ(deliveredBytes(out(QStringLiteral("TS000005.XML"))), deliveredBytes(kExchange + QStringLiteral("worked_jft.xml")));
+    EXPECT_TRUE(deliveredBytes(out(QStringLiteral("TS000005.PDF"))).startsWith("%PDF-"));
 
     const QStringList report = w->reportBox()->toPlainText().split(QLatin1Char('\n'));
     const QString jft = kExchange + QStringLiteral("worked_jft.jfe");
@@ -188,13 +188,13 @@ TEST_F(DeliveryDialogTest, ExistingFilesAreOverwrittenOnlyWhenTheUserSaysSo)
     ASSERT_EQ(prompter.said.size(), 1);
     EXPECT_TRUE(prompter.said[0].question);
     EXPECT_TRUE(prompter.said[0].text.contains(QStringLiteral("TS000001.XML")));
-    EXPECT_EQ(readBytes(out(QStringLiteral("TS000001.XML"))), QByteArray("old"));
+    EXPECT_EQ(deliveredBytes(out(QStringLiteral("TS000001.XML"))), QByteArray("old"));
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("TS000001.PDF"))));
     EXPECT_TRUE(w->reportBox()->toPlainText().isEmpty());
 
     prompter.answers.push_back(Prompter::Answer::Yes);
     QTest::mouseClick(w->startButton(), Qt::LeftButton);
-    EXPECT_EQ(readBytes(out(QStringLiteral("TS000001.XML"))), readBytes(kExchange + QStringLiteral("worked_nonsteady.xml")));
+    EXPECT_EQ(deliveredBytes(out(QStringLiteral("TS000001.XML"))), deliveredBytes(kExchange + QStringLiteral("worked_nonsteady.xml")));
     EXPECT_TRUE(QFile::exists(out(QStringLiteral("TS000001.PDF"))));
 }
 
@@ -275,5 +275,5 @@ TEST_F(DeliveryDialogTest, ExchangeWindowWarnsBeforeWriting)
     QTest::mouseClick(w.createButton(), Qt::LeftButton);
     EXPECT_EQ(prompter.said.size(), 2);
     EXPECT_EQ(prompter.fileRequests.size(), 1);
-    EXPECT_TRUE(readBytes(path).contains(EncodeCp932(u"<調査件名>&#x2460;地下水調査</調査件名>").bytes));
+    EXPECT_TRUE(deliveredBytes(path).contains(EncodeCp932(u"<調査件名>&#x2460;地下水調査</調査件名>").bytes));
 }

@@ -24,7 +24,7 @@ using aquivo::test::FakePrompter;
 
 namespace {
 
-QByteArray readBytes(const QString &path)
+QByteArray exchangeFileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -223,7 +223,7 @@ TEST_F(FrmBorExchangeTest, FinishWritesTheSettingsAndTheNextOpeningReadsThem)
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(w->result(), QDialog::Accepted);
     }
-    const QByteArray bytes = readBytes(iniPath());
+    const QByteArray bytes = exchangeFileBytes(iniPath());
     EXPECT_EQ(bytes.count("\r\n"), 18);
     EXPECT_TRUE(bytes.contains(EncodeCp932(note).bytes + "\r\n"));
     EXPECT_FALSE(bytes.contains(EncodeCp932(u"手で変えた地点名").bytes)) << "the site name is not stored";
@@ -242,7 +242,7 @@ TEST_F(FrmBorExchangeTest, CancelAndClearLeaveTheFileAlone)
     stored.texts[ExCompany] = QStringLiteral("保存済みの会社");
     stored.codes[0] = QStringLiteral("01 測量（GPS測量含む）");
     ASSERT_TRUE(SaveExchangeSettings(stored, dir.path()).ok);
-    const QByteArray before = readBytes(iniPath());
+    const QByteArray before = exchangeFileBytes(iniPath());
 
     auto w = open();
     EXPECT_EQ(w->field(ExCompany)->text(), QStringLiteral("保存済みの会社"));
@@ -256,7 +256,7 @@ TEST_F(FrmBorExchangeTest, CancelAndClearLeaveTheFileAlone)
     QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->result(), QDialog::Rejected);
-    EXPECT_EQ(readBytes(iniPath()), before);
+    EXPECT_EQ(exchangeFileBytes(iniPath()), before);
 }
 
 TEST_F(FrmBorExchangeTest, CreateWritesTheDocumentAndStaysOpen)
@@ -277,7 +277,7 @@ TEST_F(FrmBorExchangeTest, CreateWritesTheDocumentAndStaysOpen)
 
     prompter.savePaths.push_back(path);
     QTest::mouseClick(w->createButton(), Qt::LeftButton);
-    const QByteArray xml = readBytes(path);
+    const QByteArray xml = exchangeFileBytes(path);
     ASSERT_FALSE(xml.isEmpty());
     EXPECT_TRUE(xml.contains(EncodeCp932(u"<調査業者名>A&amp;B地質</調査業者名>\r\n").bytes));
     EXPECT_TRUE(xml.contains(EncodeCp932(u"<直線勾配法_透水係数>2.93E-6</直線勾配法_透水係数>").bytes));

@@ -34,7 +34,7 @@ namespace {
 
 const QString kSite = QStringLiteral(AQUIVO_TEST_DATA "/list/site/");
 
-QByteArray readBytes(const QString &path)
+QByteArray listFileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -263,7 +263,7 @@ TEST_F(IchiranHyoTest, ClearIsNotSavedWhenTheWindowClosesRightAfter)
     setup.groups[0] = {QStringLiteral("/a/"), QStringLiteral("BH"), QStringLiteral("/a/BH.CLM")};
     setup.groups[4] = {QStringLiteral("/b/"), QStringLiteral("No"), QString()};
     ASSERT_TRUE(SaveListSetup(setup, dir.path()).ok);
-    const QByteArray before = readBytes(setupFile());
+    const QByteArray before = listFileBytes(setupFile());
 
     auto w = open();
     QTest::mouseClick(w->clearButton(), Qt::LeftButton);
@@ -274,7 +274,7 @@ TEST_F(IchiranHyoTest, ClearIsNotSavedWhenTheWindowClosesRightAfter)
     EXPECT_EQ(QApplication::focusWidget(), w->folderField(0));
     EXPECT_FALSE(w->listChanged());
     w->close();
-    EXPECT_EQ(readBytes(setupFile()), before);
+    EXPECT_EQ(listFileBytes(setupFile()), before);
 
     // Reopened: the setup from before the clearing.
     w = open();
@@ -365,7 +365,7 @@ TEST_F(IchiranHyoTest, TextFileAsksBeforeOverwritingAndReportsUnreadableFiles)
     EXPECT_FALSE(prompter.fileRequests[0].confirmOverwrite);
     EXPECT_TRUE(prompter.fileRequests[0].fileName.isEmpty());
     // The same two rows as the command line's fixture, k with "E".
-    EXPECT_EQ(readBytes(out), readBytes(QStringLiteral(AQUIVO_TEST_DATA "/list/expected_e.txt")));
+    EXPECT_EQ(listFileBytes(out), listFileBytes(QStringLiteral(AQUIVO_TEST_DATA "/list/expected_e.txt")));
 
     // An existing file: No keeps it, Yes overwrites it.
     QTest::mouseClick(w->notationOption(0), Qt::LeftButton);
@@ -375,11 +375,11 @@ TEST_F(IchiranHyoTest, TextFileAsksBeforeOverwritingAndReportsUnreadableFiles)
     ASSERT_TRUE(prompter.said.last().question);
     EXPECT_EQ(prompter.said.last().title, QStringLiteral("同名のファイルがあります"));
     EXPECT_EQ(prompter.said.last().text, out + QStringLiteral("  上書きしますか"));
-    EXPECT_EQ(readBytes(out), readBytes(QStringLiteral(AQUIVO_TEST_DATA "/list/expected_e.txt")));
+    EXPECT_EQ(listFileBytes(out), listFileBytes(QStringLiteral(AQUIVO_TEST_DATA "/list/expected_e.txt")));
     prompter.savePaths.push_back(out);
     prompter.answers.push_back(Prompter::Answer::Yes);
     QTest::mouseClick(w->compileButton(1), Qt::LeftButton);
-    EXPECT_EQ(readBytes(out), readBytes(QStringLiteral(AQUIVO_TEST_DATA "/list/expected_times.txt")));
+    EXPECT_EQ(listFileBytes(out), listFileBytes(QStringLiteral(AQUIVO_TEST_DATA "/list/expected_times.txt")));
 
     // Cancelled: nothing written, nothing said beyond the compilation.
     const auto said = prompter.said.size();

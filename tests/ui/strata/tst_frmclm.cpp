@@ -23,7 +23,7 @@ using aquivo::test::FakePrompter;
 
 namespace {
 
-QByteArray readBytes(const QString &path)
+QByteArray strataFileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -125,7 +125,7 @@ TEST_F(FrmClmTest, FirstOpeningCreatesTheNameListAndShowsTheTable)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("地層区分"));
     EXPECT_EQ(w->size(), QSize(339, 382)); // 5085 × 5730 twips
     EXPECT_LE(w->closeButton()->geometry().right(), w->width());
-    EXPECT_EQ(readBytes(StratumNamesPath(dir.path())).count("\r\n"), 10);
+    EXPECT_EQ(strataFileBytes(StratumNamesPath(dir.path())).count("\r\n"), 10);
     for (int i = 0; i < FrmClm::Rows; ++i)
         EXPECT_EQ(listItems(w->nameField(i)), DefaultStratumNames()) << "row " << i;
     EXPECT_EQ(shownRows(*w).mid(0, 4),
@@ -329,7 +329,7 @@ TEST_F(FrmClmTest, OpeningABoringLogAndSavingItAsAStrataFile)
     lines << QStringLiteral("2.5 表土") << QStringLiteral("-1") << QStringLiteral("0 記事") << QStringLiteral("-1")
           << QStringLiteral("8.125 砂礫") << QStringLiteral("-1") << QStringLiteral("-1");
     writeText(bor, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    const QByteArray borBytes = readBytes(bor);
+    const QByteArray borBytes = strataFileBytes(bor);
 
     table = filledTable(15);
     auto w = open();
@@ -361,8 +361,8 @@ TEST_F(FrmClmTest, OpeningABoringLogAndSavingItAsAStrataFile)
     QTest::mouseClick(w->overwriteButton(), Qt::LeftButton);
     ASSERT_EQ(prompter.fileRequests.size(), 2);
     EXPECT_EQ(prompter.fileRequests[1].fileName, clm);
-    EXPECT_EQ(readBytes(bor), borBytes);
-    const QByteArray written = readBytes(clm);
+    EXPECT_EQ(strataFileBytes(bor), borBytes);
+    const QByteArray written = strataFileBytes(clm);
     EXPECT_EQ(written.count("\r\n"), 20);
     EXPECT_TRUE(written.startsWith(EncodeCp932(QStringLiteral("2.5,\"表土\"\r\n0,\"\"\r\n8.13,\"砂礫\"\r\n")).bytes));
     EXPECT_EQ(table.currentFile, clm);
@@ -372,7 +372,7 @@ TEST_F(FrmClmTest, OpeningABoringLogAndSavingItAsAStrataFile)
     typeName(w->nameField(1), QStringLiteral("粘土"));
     QTest::mouseClick(w->overwriteButton(), Qt::LeftButton);
     EXPECT_EQ(prompter.fileRequests.size(), 2);
-    EXPECT_TRUE(readBytes(clm).contains(EncodeCp932(QStringLiteral("0,\"粘土\"")).bytes));
+    EXPECT_TRUE(strataFileBytes(clm).contains(EncodeCp932(QStringLiteral("0,\"粘土\"")).bytes));
 }
 
 TEST_F(FrmClmTest, OpeningAFileOfNoKnownKindChangesNothingAndSaysSo)
@@ -410,7 +410,7 @@ TEST_F(FrmClmTest, SaveTakesACLMNameAndReportsAFailedWrite)
     prompter.savePaths.push_back(folder + QStringLiteral("/BH3.txt"));
     QTest::mouseClick(w->saveButton(), Qt::LeftButton);
     const QString saved = folder + QStringLiteral("/BH3.CLM");
-    EXPECT_EQ(readBytes(saved).count("\r\n"), 20);
+    EXPECT_EQ(strataFileBytes(saved).count("\r\n"), 20);
     EXPECT_EQ(table.currentFile, saved);
     EXPECT_EQ(w->fileField()->text(), saved);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/BH3.txt")));
@@ -424,7 +424,7 @@ TEST_F(FrmClmTest, SaveTakesACLMNameAndReportsAFailedWrite)
     EXPECT_EQ(prompter.fileRequests.back().fileName, saved);
     ASSERT_EQ(prompter.said.size(), 1);
     EXPECT_TRUE(prompter.said[0].question);
-    EXPECT_FALSE(readBytes(saved).contains(EncodeCp932(QStringLiteral("変更")).bytes));
+    EXPECT_FALSE(strataFileBytes(saved).contains(EncodeCp932(QStringLiteral("変更")).bytes));
 
     // A folder that is gone: the user is told and the table keeps its file.
     prompter.savePaths.push_back(path(QStringLiteral("gone/BH4.CLM")));
@@ -457,7 +457,7 @@ TEST_F(FrmClmTest, ProblemsWithTheNameListAndUnwritableCharactersAreReported)
     // A name the file cannot hold is written as "?" and the user told which.
     prompter.savePaths.push_back(path(QStringLiteral("BH5.CLM")));
     QTest::mouseClick(w->saveButton(), Qt::LeftButton);
-    EXPECT_TRUE(readBytes(path(QStringLiteral("BH5.CLM"))).startsWith("2,\"??\"\r\n"));
+    EXPECT_TRUE(strataFileBytes(path(QStringLiteral("BH5.CLM"))).startsWith("2,\"??\"\r\n"));
     ASSERT_EQ(prompter.said.size(), 2);
     EXPECT_EQ(prompter.said[1].icon, Prompter::Icon::Warning);
     EXPECT_TRUE(prompter.said[1].text.contains(QStringLiteral("한국")));
