@@ -49,8 +49,9 @@ TEST(FileReason, SavesThatCannotStartSayWhyInJapaneseWithoutThePath)
     for (const auto &c : cases) {
         const TextWriteResult written = WriteCp932File(c.path, QStringLiteral("a\r\n"));
         EXPECT_FALSE(written.ok) << c.path.toStdString();
-        if (!c.reason.isEmpty())
+        if (!c.reason.isEmpty()) {
             EXPECT_EQ(written.error, c.reason);
+        }
         EXPECT_TRUE(written.error.startsWith(c.reason)) << written.error.toStdString();
         EXPECT_FALSE(written.error.isEmpty());
         EXPECT_FALSE(written.error.contains(latin)) << written.error.toStdString();

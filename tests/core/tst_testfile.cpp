@@ -239,8 +239,9 @@ TEST(TextFile, AnythingButARegularFileIsRefusedUnopened)
         SCOPED_TRACE(c.name);
         const TextReadResult r = ReadCp932File(c.path);
         EXPECT_EQ(r.ok, c.ok);
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_TRUE(r.error.contains(QStringLiteral("通常のファイルではない"))) << r.error.toStdString();
+        }
         // The test file reader says the same.
         TestRecord record;
         record.createReadingTable(20);

@@ -268,8 +268,9 @@ TEST(DrawListPage, EveryTextStandsFiveMillimetresInsideThePaper)
             DrawListPage(page, t, QStringLiteral("孔内初期水位の深さ"), QStringLiteral("終了水位"), pages, k.state);
             ASSERT_FALSE(page.texts.empty());
             for (const auto &x : page.texts) {
-                if (x.text == QStringLiteral("1000000.000"))
+                if (x.text == QStringLiteral("1000000.000")) {
                     EXPECT_GT(x.left, k.state.leftMargin + 92) << "whole, inside its column";
+                }
                 EXPECT_GE(x.left + k.dx, 5 - kListTol) << qPrintable(x.text);
                 EXPECT_GE(x.top + k.dy, 5 - kListTol) << qPrintable(x.text);
                 EXPECT_LE(x.right() + k.dx, paper.paperWidth - 5 + kListTol) << qPrintable(x.text);

@@ -284,8 +284,9 @@ TEST(OlderSheets, WithoutAResultNoFiguresAreShown)
         for (int style : {int(StyleBasic), int(StyleJgs1995)}) {
             const auto d = drawOlderStyle(r, style, 1, settings);
             const RecordingTarget &t = d->target;
-            if (c != OneReading)
+            if (c != OneReading) {
                 EXPECT_TRUE(centredAt(t.find(QStringLiteral("解析不能")), 165.5, kRow6)) << style;
+            }
             EXPECT_EQ(t.find(QStringLiteral("2.93×10")), nullptr) << style;
             EXPECT_EQ(t.find(QStringLiteral("-4")), nullptr) << "no bare exponent, style " << style;
             EXPECT_EQ(t.find(QStringLiteral("1.87×10")) != nullptr, c == KFailed) << style;

@@ -214,10 +214,12 @@ TEST(SheetEdges, NoTextLeavesItsPlaceInAnyStyle)
                             EXPECT_LE(t.bottom(), bottom + kOverlap) << qPrintable(t.text);
                         }
                         // A number is never cut.
-                        if (t.text.contains(QStringLiteral("…")))
+                        if (t.text.contains(QStringLiteral("…"))) {
                             EXPECT_FALSE(numeric(t.text)) << qPrintable(t.text);
-                        if (isPair(t))
+                        }
+                        if (isPair(t)) {
                             EXPECT_FALSE(t.text.contains(QStringLiteral("…"))) << qPrintable(t.text);
+                        }
                         // Inside its cell: no frame line runs through it.
                         if (!isMark(t)) {
                             for (const Line &l : d->target.lines) {
@@ -256,9 +258,10 @@ TEST(SheetEdges, NoTextLeavesItsPlaceInAnyStyle)
                             const bool data = (l.pen.width == state.graphLineWidth
                                                && l.pen.color == settings.GraphLineCol)
                                 || l.pen.width == state.fittedLineWidth;
-                            if (data)
+                            if (data) {
                                 EXPECT_FALSE(crosses(l, t)) << qPrintable(t.text) << " crossed at (" << l.x1
                                                             << ", " << l.y1 << ")-(" << l.x2 << ", " << l.y2 << ")";
+                            }
                         }
                     }
                 }

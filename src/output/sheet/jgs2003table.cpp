@@ -78,7 +78,7 @@ void powerOfTen(const SheetContext &c, const QString &mantissa, const QString &e
     c.printCentredWithExponent(mantissa, exponent, cx, cy, 7);
 }
 
-void results(const SheetContext &c)
+void tableResults(const SheetContext &c)
 {
     const TestRecord &r = c.record;
     const double p = c.layout.rowPitch;
@@ -127,7 +127,7 @@ void DrawJgs2003Table(const SheetContext &c)
 {
     conditions(c);
     strikeThrough(c);
-    results(c);
+    tableResults(c);
 }
 
 } // namespace aquivo

@@ -14,7 +14,7 @@ namespace {
 constexpr int GroupRows = 10;
 constexpr double GroupWidth = 60;
 
-void frame(const SheetContext &c)
+void basicFrame(const SheetContext &c)
 {
     DrawTarget &t = c.target;
     const double x0 = c.X(0), x10 = c.X(10);
@@ -49,7 +49,7 @@ void frame(const SheetContext &c)
     t.setDrawStyle(StyleSolid);
 }
 
-void header(const SheetContext &c)
+void basicHeader(const SheetContext &c)
 {
     const double x1 = c.X(1), x7 = c.X(7);
     const double y1 = c.Y(1) + 5, y2 = c.Y(2) + 5;
@@ -157,8 +157,8 @@ void DrawSheetBasic(const SheetContext &c)
 {
     c.placeSheet();
 
-    frame(c);
-    header(c);
+    basicFrame(c);
+    basicHeader(c);
     DrawConditionsBlock(c);
     for (int g = 0; g < 3; ++g)
         DrawReadingHeadings(c, GroupWidth * g, 0.5);

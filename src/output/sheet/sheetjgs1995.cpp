@@ -6,7 +6,7 @@ namespace aquivo {
 
 namespace {
 
-void frame(const SheetContext &c)
+void jgs1995Frame(const SheetContext &c)
 {
     DrawTarget &t = c.target;
     const double x0 = c.X(0), x4 = c.X(4), x7 = c.X(7), x10 = c.X(10);
@@ -36,7 +36,7 @@ void frame(const SheetContext &c)
     c.target.setDrawStyle(StyleSolid);
 }
 
-void header(const SheetContext &c)
+void jgs1995Header(const SheetContext &c)
 {
     const double x7 = c.X(7);
     c.font(fonts::mincho(), 10);
@@ -71,8 +71,8 @@ void DrawSheetJgs1995(const SheetContext &c)
 {
     c.placeSheet();
 
-    frame(c);
-    header(c);
+    jgs1995Frame(c);
+    jgs1995Header(c);
     DrawConditionsBlock(c);
     DrawReadingHeadings(c, 0, 1);
     DrawPageReadings(c, c.layout.rowsPerPage);

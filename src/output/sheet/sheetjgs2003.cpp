@@ -10,7 +10,7 @@ namespace aquivo {
 
 namespace {
 
-void frame(const SheetContext &c)
+void jgs2003Frame(const SheetContext &c)
 {
     DrawTarget &t = c.target;
     const double x0 = c.X(0), x10 = c.X(10);
@@ -53,7 +53,7 @@ void frame(const SheetContext &c)
         t.line(c.X(i), y10 + p, c.X(i), y10 + 2 * p);
 }
 
-void header(const SheetContext &c)
+void jgs2003Header(const SheetContext &c)
 {
     const double x7 = c.X(7);
     c.font(fonts::mincho(), 10);
@@ -138,7 +138,7 @@ void readingRows(const SheetContext &c)
 }
 
 // Printed whenever a line was fitted, also when the graph cannot show it.
-void results(const SheetContext &c)
+void jgs2003Results(const SheetContext &c)
 {
     const FitMarks marks = c.fittedPoints();
     if (!marks.fitted)
@@ -172,8 +172,8 @@ void DrawSheetJgs2003(const SheetContext &c)
     // This style stands 6 mm higher on the paper than the other two.
     c.placeSheet(6);
 
-    frame(c);
-    header(c);
+    jgs2003Frame(c);
+    jgs2003Header(c);
     DrawJgs2003Table(c);
     readingHeadings(c);
     readingRows(c);
@@ -182,7 +182,7 @@ void DrawSheetJgs2003(const SheetContext &c)
     c.printAt(QStringLiteral("特記事項"), c.X(0) + 1, c.Y(11) + 0.5);
 
     DrawSheetGraphs(c, Jgs2003GraphStyle());
-    results(c);
+    jgs2003Results(c);
     gradientFormula(c);
     DrawJgs2003Figure(c, c.X(0) + 15, c.Y(11) + 5);
 }

@@ -292,6 +292,9 @@ void WLdata::onFieldEdited(EntryField field)
     case F::FirstTime:
     case F::LastLevel:
         return;
+    default:
+        // The number fields were stored above.
+        break;
     }
     r.ChangeFlag = 1;
 }
