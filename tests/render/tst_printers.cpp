@@ -46,8 +46,9 @@ TEST(PaperCodes, EverySizeCodeMapsToAPageSizeAndBack)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(PageSizeOfCode(c.code), c.size) << c.code;
-        if (c.size != QPageSize::Custom)
+        if (c.size != QPageSize::Custom) {
             EXPECT_EQ(PaperSizeCode(QPageSize(c.size)), c.back) << c.code;
+        }
     }
     // A printer's own name for a standard paper is known by its measures;
     // a paper with no code is "その他(不明)".
@@ -63,8 +64,9 @@ TEST(PaperCodes, BinCodesMapToPaperSourcesAndBack)
         const auto source = PaperSourceOfCode(code);
         const bool named = (code >= 1 && code <= 11) || code == 14 || code == 15;
         ASSERT_EQ(source.has_value(), named) << code;
-        if (source)
+        if (source) {
             EXPECT_EQ(PaperBinCode(*source), code) << code;
+        }
     }
     EXPECT_EQ(PaperSourceOfCode(4), QPrinter::Manual);
     EXPECT_EQ(PaperSourceOfCode(7), QPrinter::Auto);

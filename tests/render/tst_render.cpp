@@ -57,6 +57,24 @@ struct Paper
     }
 };
 
+// A preview 800 pixels wide, paper at 300 dpi and a PDF at 1200 dpi, each
+// with its painter.
+struct ThreeDevices
+{
+    QImage screen{800, 600, QImage::Format_RGB32};
+    QPainter onScreen{&screen};
+    QImage paper{2480, 600, QImage::Format_RGB32};
+    QPainter onPaper{&paper};
+    QTemporaryDir dir;
+    QPdfWriter pdf{dir.filePath(QStringLiteral("devices.pdf"))};
+    QPainter onPdf;
+    ThreeDevices()
+    {
+        pdf.setResolution(1200);
+        onPdf.begin(&pdf);
+    }
+};
+
 } // namespace
 
 TEST(FontMap, TheThreeNamesAndTheirStandIns)
@@ -301,17 +319,10 @@ TEST(PainterDrawTarget, AWidthIsTheFacesOwnOnEveryDevice)
                             QStringLiteral("ＢＨ－１２　地盤高 ＋12.50m"), QStringLiteral("ﾃｽﾄ ｶﾅ"),
                             QStringLiteral("透水係数 k = 1.23×10⁻⁵"), QStringLiteral("○●△▲□■◎"),
                             QStringLiteral("가ʘ水"), QStringLiteral("㎥／ｓ"), QStringLiteral("か\u3099")};
-    QImage screen(800, 600, QImage::Format_RGB32);
-    QPainter onScreen(&screen);
-    QImage paper(2480, 600, QImage::Format_RGB32);
-    QPainter onPaper(&paper);
-    QTemporaryDir dir;
-    QPdfWriter pdf(dir.filePath(QStringLiteral("w.pdf")));
-    pdf.setResolution(1200);
-    QPainter onPdf(&pdf);
-    PainterDrawTarget preview(onScreen, 800 / 210.0, 210 / 800.0);
-    PainterDrawTarget printed(onPaper, 300 / 25.4, PaperPenPixelMm);
-    PainterDrawTarget kept(onPdf, 1200 / 25.4, PaperPenPixelMm);
+    ThreeDevices d;
+    PainterDrawTarget preview(d.onScreen, 800 / 210.0, 210 / 800.0);
+    PainterDrawTarget printed(d.onPaper, 300 / 25.4, PaperPenPixelMm);
+    PainterDrawTarget kept(d.onPdf, 1200 / 25.4, PaperPenPixelMm);
     for (const QString &font : {fonts::mincho(), fonts::gothic(), fonts::pGothic()}) {
         const QFontMetricsF face(SheetQFont(font, MeasuringPixels));
         for (const double points : {5.0, 9.7, 12.0}) {
@@ -328,7 +339,6 @@ TEST(PainterDrawTarget, AWidthIsTheFacesOwnOnEveryDevice)
             }
         }
     }
-    onPdf.end();
 }
 
 TEST(SheetPdf, EveryPageInOneFileAndAFailedWriteKeepsTheOldOne)
@@ -635,19 +645,12 @@ TEST(PainterDrawTarget, FittedSizeIsTheSizeSteppingDownGives)
     const QStringList texts{QStringLiteral("地下水調査"), QStringLiteral("No.12 砂礫層 (GL-3.5m)"),
                             QStringLiteral("ＢＨ－１２　地盤高 ＋12.50m"), QStringLiteral("iiiiiiiiWWWWWW"),
                             QStringLiteral("試験者：山田　太郎"), QString(40, QChar(0x8abf))};
-    QImage screen(800, 600, QImage::Format_RGB32);
-    QPainter onScreen(&screen);
-    QImage paper(2480, 600, QImage::Format_RGB32);
-    QPainter onPaper(&paper);
-    QTemporaryDir dir;
-    QPdfWriter pdf(dir.filePath(QStringLiteral("fit.pdf")));
-    pdf.setResolution(1200);
-    QPainter onPdf(&pdf);
+    ThreeDevices three;
     const struct
     {
         QPainter *painter;
         double pxPerMm;
-    } devices[] = {{&onScreen, 800 / 210.0}, {&onPaper, 300 / 25.4}, {&onPdf, 1200 / 25.4}};
+    } devices[] = {{&three.onScreen, 800 / 210.0}, {&three.onPaper, 300 / 25.4}, {&three.onPdf, 1200 / 25.4}};
     int compared = 0;
     for (const auto &d : devices) {
         PainterDrawTarget searched(*d.painter, d.pxPerMm, PaperPenPixelMm);
