@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 using namespace aquivo;
 
@@ -82,14 +83,38 @@ struct SilentPrompter : Prompter
     QString saveFile(QWidget *, const FileRequest &) override { return {}; }
 };
 
-// The 500-reading test written into dir, for a window to open.
-QString writeBenchTest(const QTemporaryDir &dir)
+// The main window with the 500-reading test open, for typing into.
+struct BenchWindow
 {
-    TestRecord r;
-    fill(r);
-    const QString path = dir.filePath(QStringLiteral("bench.JFE"));
-    return WriteTestFile(r, path).ok ? path : QString();
-}
+    QTemporaryDir dir;
+    SilentPrompter prompter;
+    std::unique_ptr<WLdata> window;
+
+    // False, the benchmark skipped, when there is no window to type into.
+    bool open(benchmark::State &state)
+    {
+        TestRecord r;
+        fill(r);
+        const QString path = dir.filePath(QStringLiteral("bench.JFE"));
+        if (!WriteTestFile(r, path).ok) {
+            state.SkipWithError("cannot write the test file");
+            return false;
+        }
+        window = std::make_unique<WLdata>(dir.path() + QLatin1Char('/'), &prompter);
+        window->show();
+        window->openTestFile(path);
+        return true;
+    }
+    bool activate(benchmark::State &state)
+    {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get())) {
+            state.SkipWithError("window not active");
+            return false;
+        }
+        return true;
+    }
+};
 
 // A level typed into the box and left with Tab, as the user edits.
 void typeLevel(QLineEdit *box, int i)
@@ -103,21 +128,10 @@ void typeLevel(QLineEdit *box, int i)
 // The whole window: type a level, leave the box with Tab, repaint the graph.
 void BM_WindowEditByKeys(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString path = writeBenchTest(dir);
-    if (path.isEmpty()) {
-        state.SkipWithError("cannot write the test file");
+    BenchWindow bench;
+    if (!bench.open(state) || !bench.activate(state))
         return;
-    }
-    SilentPrompter prompter;
-    WLdata window(dir.path() + QLatin1Char('/'), &prompter);
-    window.show();
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window)) {
-        state.SkipWithError("window not active");
-        return;
-    }
-    window.openTestFile(path);
+    WLdata &window = *bench.window;
     QLineEdit *box = window.levelBox(5);
     int i = 0;
     for (auto _ : state) {
@@ -133,16 +147,10 @@ BENCHMARK(BM_WindowEditByKeys)->Unit(benchmark::kMicrosecond);
 // the main graph, the diagnostics and the repaint of the window's plot.
 void BM_DiagnosticsWindowAfterEdit(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString path = writeBenchTest(dir);
-    if (path.isEmpty()) {
-        state.SkipWithError("cannot write the test file");
+    BenchWindow bench;
+    if (!bench.open(state))
         return;
-    }
-    SilentPrompter prompter;
-    WLdata window(dir.path() + QLatin1Char('/'), &prompter);
-    window.show();
-    window.openTestFile(path);
+    WLdata &window = *bench.window;
     window.mnuDiagnostics->trigger();
     auto *diagnostics = window.findChild<FrmDiagnostics *>();
     if (!diagnostics || !QTest::qWaitForWindowExposed(diagnostics)) {
@@ -150,11 +158,8 @@ void BM_DiagnosticsWindowAfterEdit(benchmark::State &state)
         return;
     }
     // Typing goes to the main window, as it would beside the open window.
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window)) {
-        state.SkipWithError("window not active");
+    if (!bench.activate(state))
         return;
-    }
     QLineEdit *box = window.levelBox(5);
     int i = 0;
     for (auto _ : state) {

@@ -78,6 +78,14 @@ void PainterDrawTarget::usePen(const QPen &pen)
     m_penSet = true;
 }
 
+void PainterDrawTarget::useFont(const LoadedFont *font)
+{
+    if (font == m_font)
+        return;
+    m_painter.setFont(font->font);
+    m_font = font;
+}
+
 void PainterDrawTarget::useTransform(const QTransform &transform)
 {
     if (transform == m_transform)
@@ -153,7 +161,7 @@ PainterDrawTarget::SizedFont PainterDrawTarget::sized(const DrawFont &font) cons
 {
     const double emPixels = this->emPixels(font);
     const int whole = std::max(1, int(std::lround(emPixels)));
-    return {&m_fonts->at(font.name, whole), emPixels / whole, emPixels};
+    return {&m_fonts->at(font.name, whole), emPixels / whole};
 }
 
 PainterFontCache::LoadedFont &PainterDrawTarget::measuring(const QString &sheetFontName) const
@@ -177,27 +185,18 @@ void PainterDrawTarget::drawText(double left, double top, const QString &text, c
     // A PDF takes outlines at any scale: its texts come from the face their
     // widths are measured in, so each prints exactly as wide as measured.
     const bool pdf = m_painter.paintEngine()->type() == QPaintEngine::Pdf;
-    const SizedFont f = pdf ? SizedFont{&measuring(font.name), emPixels(font) / MeasuringPixels, emPixels(font)}
-                            : sized(font);
+    const SizedFont f = pdf ? SizedFont{&measuring(font.name), emPixels(font) / MeasuringPixels} : sized(font);
     const QColor qcolor = PaletteQColor(color);
     // The text box is one em high with the baseline 0.88 em down, as the
     // CJK em box lies; the stand-in fonts' own ascent is that 0.88 em.
     const QPointF origin(left * m_pxPerMm, top * m_pxPerMm + f.loaded->metrics.ascent() * f.scale);
     const QList<QGlyphRun> *runs = pdf ? shaped(*f.loaded, text) : nullptr;
-    if (!runs || !m_holding) {
+    if (!runs) {
         flush();
-        if (m_font != f.loaded) {
-            m_painter.setFont(f.loaded->font);
-            m_font = f.loaded;
-        }
+        useFont(f.loaded);
         usePen(QPen(qcolor));
         useTransform(placed(origin, f.scale));
-        if (!runs) {
-            m_painter.drawText(QPointF(0, 0), text);
-            return;
-        }
-        for (const QGlyphRun &run : *runs)
-            m_painter.drawGlyphRun(QPointF(0, 0), run);
+        m_painter.drawText(QPointF(0, 0), text);
         return;
     }
     flushLines();
@@ -218,6 +217,9 @@ void PainterDrawTarget::drawText(double left, double top, const QString &text, c
         for (const QPointF &p : run.positions())
             part.positions.append(p + shift);
     }
+    // A target nobody told to hold draws each text at once.
+    if (!m_holding)
+        flushTexts();
 }
 
 QTransform PainterDrawTarget::placed(QPointF origin, double scale) const
@@ -246,10 +248,7 @@ void PainterDrawTarget::flushTexts()
 {
     if (m_held.parts.empty())
         return;
-    if (m_font != m_held.loaded) {
-        m_painter.setFont(m_held.loaded->font);
-        m_font = m_held.loaded;
-    }
+    useFont(m_held.loaded);
     usePen(QPen(m_held.color));
     useTransform(placed(m_held.origin, m_held.scale));
     for (HeldGlyphs &part : m_held.parts) {

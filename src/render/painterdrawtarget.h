@@ -113,7 +113,6 @@ private:
     {
         LoadedFont *loaded;
         double scale;     // exact em over the face's whole pixel size
-        double emPixels;
     };
     double emPixels(const DrawFont &font) const;
     // The face at the nearest whole pixel size, which an image's pixels
@@ -134,6 +133,7 @@ private:
     QTransform placed(QPointF origin, double scale) const;
     void flushTexts();
     void flushLines();
+    void useFont(const LoadedFont *font);
     void usePen(const QPen &pen);
     void useTransform(const QTransform &transform);
 

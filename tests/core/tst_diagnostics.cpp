@@ -1,6 +1,7 @@
 #include "core/analysis.h"
 #include "core/diagnostics.h"
 #include "core/testrecord.h"
+#include "recoveryrecord.h"
 
 #include <gtest/gtest.h>
 
@@ -9,34 +10,12 @@
 #include <vector>
 
 using namespace aquivo;
+using aquivo::test::RecoveryRecord;
+using aquivo::test::WorkedLevels;
+using aquivo::test::WorkedTimes;
 
 namespace {
 
-// Section 10-11 m, D 0.066, de 0.04, L'/D≧4, s equal to the level.
-TestRecord makeRecord(const std::vector<float> &times, const std::vector<float> &levels, int first = 0,
-                      int last = 0, int regressionPoints = 4)
-{
-    TestRecord r;
-    ResetToNewTest(r, DefaultMaxData, QDate(2026, 1, 5));
-    r.SectionDepth = {10.0f, 11.0f};
-    r.HoleDiameter = 0.066f;
-    r.EquivDiameter = 0.04f;
-    r.RegressionPoints = std::int16_t(regressionPoints);
-    for (std::size_t i = 0; i < times.size(); ++i) {
-        r.ElapsedTime[i + 1] = times[i];
-        r.Level[i + 1][0] = levels[i];
-    }
-    if (first > 0) {
-        r.AutoCalc = 0;
-        r.CalcPoint = {std::int16_t(first), std::int16_t(last)};
-    }
-    ComputeDifferences(r);
-    FitStraightLine(r);
-    return r;
-}
-
-const std::vector<float> kWorkedT{0, 30, 60, 120, 180, 240, 300, 420, 600};
-const std::vector<float> kWorkedL{9.0f, 7.2f, 6.0f, 4.6f, 3.55f, 2.75f, 2.12f, 1.30f, 0.62f};
 const std::vector<float> kCurvedT{0, 60, 120, 180, 240, 300, 360, 420, 480, 540};
 const std::vector<float> kCurvedL{8.0f, 5.0f, 3.4f, 2.5f, 1.95f, 1.6f, 1.38f, 1.22f, 1.11f, 1.04f};
 // The scan stops at readings 4-7 after three falls; 8-11 is straighter
@@ -61,7 +40,7 @@ struct StatsCase
 };
 
 const StatsCase kStats[] = {
-    {"worked", kWorkedT, kWorkedL, 0, 0, 4, 7, 0.999988011963, 4.57078773098e-06, "2.93E-6", "2.90E-6", "2.96E-6",
+    {"worked", WorkedTimes, WorkedLevels, 0, 0, 4, 7, 0.999988011963, 4.57078773098e-06, "2.93E-6", "2.90E-6", "2.96E-6",
      0.511028814034, 0.235720288521},
     {"three points", {0, 60, 120, 180, 240}, {5.0f, 3.1f, 2.05f, 1.3f, 0.9f}, 2, 4, 2, 4, 0.999225242168,
      8.7577600632e-05, "4.93E-6", "3.19E-6", "6.67E-6", 0.624346182083, 0.261822575891},
@@ -78,7 +57,7 @@ TEST(Diagnostics, StatisticsAndIntervals)
 {
     for (const StatsCase &c : kStats) {
         SCOPED_TRACE(c.name);
-        const TestRecord r = makeRecord(c.t, c.level, c.first, c.last);
+        const TestRecord r = RecoveryRecord(c.t, c.level, c.first, c.last);
         const FitDiagnostics d = DiagnoseFit(r);
         ASSERT_TRUE(d.analysable);
         EXPECT_EQ(r.CalcPoint[0], c.expectFirst);
@@ -99,14 +78,14 @@ TEST(Diagnostics, StatisticsAndIntervals)
 TEST(Diagnostics, IntervalNeedsThreePointsAndAPositiveLowerGradient)
 {
     // Two points: statistics without an interval.
-    const FitDiagnostics two = DiagnoseFit(makeRecord(kWorkedT, kWorkedL, 2, 3));
+    const FitDiagnostics two = DiagnoseFit(RecoveryRecord(WorkedTimes, WorkedLevels, 2, 3));
     EXPECT_EQ(two.n, 2);
     EXPECT_FALSE(two.k.isEmpty());
     EXPECT_TRUE(two.kLow.isEmpty());
     EXPECT_TRUE(two.kHigh.isEmpty());
     // Three scattered points: the interval's lower gradient falls below 0,
     // so only the upper end is given.
-    const FitDiagnostics wide = DiagnoseFit(makeRecord({0, 60, 120, 180}, {5.0f, 3.0f, 3.4f, 2.6f}, 2, 4));
+    const FitDiagnostics wide = DiagnoseFit(RecoveryRecord({0, 60, 120, 180}, {5.0f, 3.0f, 3.4f, 2.6f}, 2, 4));
     EXPECT_EQ(wide.n, 3);
     EXPECT_TRUE(wide.kLow.isEmpty());
     EXPECT_FALSE(wide.kHigh.isEmpty());
@@ -114,7 +93,7 @@ TEST(Diagnostics, IntervalNeedsThreePointsAndAPositiveLowerGradient)
 
 TEST(Diagnostics, NotAnalysable)
 {
-    TestRecord r = makeRecord(kWorkedT, kWorkedL);
+    TestRecord r = RecoveryRecord(WorkedTimes, WorkedLevels);
     r.CalcPoint = {0, 0};
     r.AutoCalc = 0;
     FitStraightLine(r);
@@ -133,7 +112,7 @@ TEST(Diagnostics, NotAnalysable)
 
 TEST(Diagnostics, ReadingOneAtZeroGivesNoHeadRatio)
 {
-    const FitDiagnostics d = DiagnoseFit(makeRecord({0, 30, 60, 90, 120}, {0.0f, 4.0f, 3.0f, 2.3f, 1.7f}, 2, 5));
+    const FitDiagnostics d = DiagnoseFit(RecoveryRecord({0, 30, 60, 90, 120}, {0.0f, 4.0f, 3.0f, 2.3f, 1.7f}, 2, 5));
     EXPECT_TRUE(d.analysable);
     EXPECT_FALSE(d.headRatio1.has_value());
     EXPECT_FALSE(d.headRatio2.has_value());
@@ -156,27 +135,27 @@ const std::vector<float> kWobbleT{0, 60, 120, 180, 240, 300};
 const std::vector<float> kWobbleL{8.0f, 6.0f, 4.5f, 4.7f, 3.0f, 2.2f};
 
 const WarningCase kWarnings[] = {
-    {"two points", kWorkedT, kWorkedL, 2, 3, "few-points", true},
-    {"three points", kWorkedT, kWorkedL, 2, 4, "few-points", false},
-    {"from reading 1", kWorkedT, kWorkedL, 1, 4, "starts-at-first-reading", true},
-    {"from reading 2", kWorkedT, kWorkedL, 2, 5, "starts-at-first-reading", false},
+    {"two points", WorkedTimes, WorkedLevels, 2, 3, "few-points", true},
+    {"three points", WorkedTimes, WorkedLevels, 2, 4, "few-points", false},
+    {"from reading 1", WorkedTimes, WorkedLevels, 1, 4, "starts-at-first-reading", true},
+    {"from reading 2", WorkedTimes, WorkedLevels, 2, 5, "starts-at-first-reading", false},
     {"early range", kBandT, kBandL, 2, 5, "outside-recommended-range", true},
     {"range over the band", kBandT, kBandL, 7, 10, "outside-recommended-range", false},
     {"no reading in the band", kBandT, kHighL, 2, 5, "outside-recommended-range", false},
     {"rise inside", kWobbleT, kWobbleL, 2, 6, "oscillation", true},
     {"rise before", kWobbleT, kWobbleL, 4, 6, "oscillation", false},
     {"curved", kCurvedT, kCurvedL, 2, 10, "curvature", true},
-    {"worked", kWorkedT, kWorkedL, 0, 0, "curvature", false},
+    {"worked", WorkedTimes, WorkedLevels, 0, 0, "curvature", false},
     {"late window", kLateT, kLateL, 0, 0, "better-window-after-stop", true},
     {"late window, manual", kLateT, kLateL, 1, 4, "better-window-after-stop", false},
-    {"worked, no stop", kWorkedT, kWorkedL, 0, 0, "better-window-after-stop", false},
+    {"worked, no stop", WorkedTimes, WorkedLevels, 0, 0, "better-window-after-stop", false},
 };
 
 TEST(Diagnostics, Warnings)
 {
     for (const WarningCase &c : kWarnings) {
         SCOPED_TRACE(c.name);
-        const FitDiagnostics d = DiagnoseFit(makeRecord(c.t, c.level, c.first, c.last));
+        const FitDiagnostics d = DiagnoseFit(RecoveryRecord(c.t, c.level, c.first, c.last));
         ASSERT_TRUE(d.hasRange());
         const auto it = std::find_if(d.warnings.cbegin(), d.warnings.cend(),
                                      [&c](const FitWarning &w) { return w.code == QLatin1String(c.code); });
@@ -201,7 +180,7 @@ TEST(Diagnostics, WorkedWindowTable)
         {1, 4, 0.991794299, "3.74E-6"}, {2, 5, 0.998051727, "3.16E-6"}, {3, 6, 0.999959731, "2.95E-6"},
         {4, 7, 0.999994006, "2.93E-6"}, {5, 8, 0.999894131, "2.85E-6"}, {6, 9, 0.999967719, "2.81E-6"},
     };
-    const TestRecord r = makeRecord(kWorkedT, kWorkedL);
+    const TestRecord r = RecoveryRecord(WorkedTimes, WorkedLevels);
     const FitDiagnostics d = DiagnoseFit(r);
     ASSERT_EQ(d.windows.size(), 6);
     EXPECT_EQ(d.scanStoppedAt, -1);
@@ -222,7 +201,7 @@ TEST(Diagnostics, WorkedWindowTable)
 
 TEST(Diagnostics, LaterWindowBeatsTheScan)
 {
-    const TestRecord r = makeRecord(kLateT, kLateL);
+    const TestRecord r = RecoveryRecord(kLateT, kLateL);
     ASSERT_EQ(r.CalcPoint[0], 1);
     ASSERT_EQ(r.CalcPoint[1], 4);
     const FitDiagnostics d = DiagnoseFit(r);
@@ -242,11 +221,11 @@ TEST(Diagnostics, LaterWindowBeatsTheScan)
 TEST(Diagnostics, EveryWindowKMatchesAManualFitOfIt)
 {
     // Each row's k is what the fit gives with that window typed in.
-    for (const auto *levels : {&kWorkedL, &kLateL}) {
-        const std::vector<float> &times = levels == &kWorkedL ? kWorkedT : kLateT;
-        const FitDiagnostics d = DiagnoseFit(makeRecord(times, *levels));
+    for (const auto *levels : {&WorkedLevels, &kLateL}) {
+        const std::vector<float> &times = levels == &WorkedLevels ? WorkedTimes : kLateT;
+        const FitDiagnostics d = DiagnoseFit(RecoveryRecord(times, *levels));
         for (const WindowRow &row : d.windows) {
-            const TestRecord manual = makeRecord(times, *levels, row.first, row.last);
+            const TestRecord manual = RecoveryRecord(times, *levels, row.first, row.last);
             EXPECT_EQ(row.k, manual.KText) << row.first;
             EXPECT_EQ(float(row.absR), std::fabs(manual.Correlation)) << row.first;
         }
@@ -255,7 +234,7 @@ TEST(Diagnostics, EveryWindowKMatchesAManualFitOfIt)
 
 TEST(Diagnostics, DragSnapsToReadings)
 {
-    const FitDiagnostics d = DiagnoseFit(makeRecord(kWorkedT, kWorkedL));
+    const FitDiagnostics d = DiagnoseFit(RecoveryRecord(WorkedTimes, WorkedLevels));
     const auto span = [&d](double a, double b) {
         const auto s = ReadingsInTimeSpan(d, a, b);
         return s ? std::pair{s->first, s->last} : std::pair{0, 0};

@@ -1,4 +1,5 @@
 #include "recordingtarget.h"
+#include "recoveryrecord.h"
 
 #include "core/analysis.h"
 #include "core/diagnostics.h"
@@ -12,31 +13,15 @@
 
 using namespace aquivo;
 using aquivo::test::RecordingTarget;
+using aquivo::test::WorkedLevels;
+using aquivo::test::WorkedTimes;
 
 namespace {
 
 FitDiagnostics diagnose(const std::vector<float> &times, const std::vector<float> &levels, int first = 0, int last = 0)
 {
-    TestRecord r;
-    ResetToNewTest(r, DefaultMaxData, QDate(2026, 1, 5));
-    r.SectionDepth = {10.0f, 11.0f};
-    r.HoleDiameter = 0.066f;
-    r.EquivDiameter = 0.04f;
-    for (std::size_t i = 0; i < times.size(); ++i) {
-        r.ElapsedTime[i + 1] = times[i];
-        r.Level[i + 1][0] = levels[i];
-    }
-    if (first > 0) {
-        r.AutoCalc = 0;
-        r.CalcPoint = {std::int16_t(first), std::int16_t(last)};
-    }
-    ComputeDifferences(r);
-    FitStraightLine(r);
-    return DiagnoseFit(r);
+    return DiagnoseFit(aquivo::test::RecoveryRecord(times, levels, first, last));
 }
-
-const std::vector<float> kWorkedT{0, 30, 60, 120, 180, 240, 300, 420, 600};
-const std::vector<float> kWorkedL{9.0f, 7.2f, 6.0f, 4.6f, 3.55f, 2.75f, 2.12f, 1.30f, 0.62f};
 
 TEST(DiagnosticsFigure, AxesHoldTheReadingsAndTheBand)
 {
@@ -49,7 +34,7 @@ TEST(DiagnosticsFigure, AxesHoldTheReadingsAndTheBand)
     };
     const Case cases[] = {
         // s/s0 from 1 down to 0.069: two decades; 600 s in steps of 200.
-        {kWorkedT, kWorkedL, 0, 0, -2, 0, 600},
+        {WorkedTimes, WorkedLevels, 0, 0, -2, 0, 600},
         // Down to 0.13 only: the band's decade, and reading 1 at 1 adds
         // no decade above it.
         {{0, 60, 120, 180, 240, 300, 360, 420, 480, 540},
@@ -70,7 +55,7 @@ TEST(DiagnosticsFigure, AxesHoldTheReadingsAndTheBand)
 
 TEST(DiagnosticsFigure, PlotMarksTheRangeAndShadesTheBand)
 {
-    const FitDiagnostics d = diagnose(kWorkedT, kWorkedL);
+    const FitDiagnostics d = diagnose(WorkedTimes, WorkedLevels);
     const HeadPlotFrame f(d, FigureBox{0, 0, FigureWidthMm, HeadPlotHeightMm});
     RecordingTarget target;
     DrawHeadPlot(target, d, f);
@@ -100,7 +85,7 @@ TEST(DiagnosticsFigure, PlotMarksTheRangeAndShadesTheBand)
 TEST(DiagnosticsFigure, PageShowsStatisticsWarningsAndTable)
 {
     // Readings 1-4: a warning; six windows in the table, one chosen.
-    const FitDiagnostics d = diagnose(kWorkedT, kWorkedL, 1, 4);
+    const FitDiagnostics d = diagnose(WorkedTimes, WorkedLevels, 1, 4);
     ASSERT_FALSE(d.kLow.isEmpty());
     RecordingTarget target;
     DrawDiagnosticsPage(target, d, QStringLiteral("/data/BH-1.JFE"));
