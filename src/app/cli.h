@@ -66,6 +66,7 @@ int runSheet(QStringList args);
 int runList(QStringList args);
 int runDiagnose(QStringList args);
 int runDeliver(QStringList args);
+int runImport(QStringList args);
 // Whether the list's arguments ask for pages (a PDF), which need fonts.
 bool listDraws(const QStringList &args);
 

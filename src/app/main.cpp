@@ -38,6 +38,7 @@ const Command kCommands[] = {
     {"list", false, cli::runList, cli::listDraws},
     {"diagnose", true, cli::runDiagnose},
     {"deliver", true, cli::runDeliver},
+    {"import", false, cli::runImport},
 };
 
 const char *const kUsage =
@@ -51,6 +52,11 @@ const char *const kUsage =
     "       aquivo diagnose [--data-dir DIR] FILE.JFE -o OUT.pdf|OUT.png\n"
     "       aquivo deliver [--data-dir DIR] [--style basic|jgs1995|jgs2003] [--first N]\n"
     "                      [--overwrite] [--strict] FILE.JFE... -o FOLDER\n"
+    "       aquivo import [--data-dir DIR] [--template TEST.JFE] [--time-col N[,M]] [--value-col N]\n"
+    "                     [--time auto|seconds|minutes|clock|datetime]\n"
+    "                     [--value level-m|level-cm|head-m|head-cm|kpa] [--sensor-depth M]\n"
+    "                     [--baro-kpa X | --baro FILE] [--start ROW] [--thin all|every:N|log:N]\n"
+    "                     FILE -o OUT.JFE\n"
     "       aquivo --help | --version\n"
     "\n"
     "  --style basic|jgs1995|jgs2003\n"
@@ -71,8 +77,24 @@ const char *const kUsage =
     "  --first N           deliver の最初の番号 (TS000001 の 001、999 まで)\n"
     "  --overwrite         deliver で同じ名前のファイルを上書きします\n"
     "  --strict            deliver で納品で使えない文字のある試験は書きません\n"
+    "  --template TEST.JFE import で見出しと試験条件を写す試験ファイル (省略時は新しい試験)\n"
+    "  --time-col N[,M]    import の時刻の列 (1 から)。日付と時刻が二つの列なら N,M\n"
+    "  --value-col N       import の値の列 (省略時は時刻の次の列)\n"
+    "  --time KIND         時刻の形式: auto (自動判定)、seconds (経過秒)、minutes (経過分)、\n"
+    "                      clock (時:分:秒、日付をまたいでよい)、datetime (年/月/日 時:分:秒)\n"
+    "  --value KIND        値の種類: level-m、level-cm (基準点からの水位)、head-m、head-cm\n"
+    "                      (センサー上の水頭)、kpa (圧力、水頭 = kPa / 9.80665)\n"
+    "  --sensor-depth M    基準点からのセンサーの深さ (m)。水位 = 深さ - 水頭。湧水圧試験の\n"
+    "                      ひな形では水圧計設置深さ - 基準点の位置が既定値です\n"
+    "  --baro-kpa X        絶対圧から差し引く気圧 (kPa)\n"
+    "  --baro FILE         気圧計のファイル (時刻, kPa)。時刻で直線補間して差し引きます\n"
+    "  --start ROW         試験の開始とする行 (ファイルの行番号)。経過時間はこの行から数えます\n"
+    "  --thin all|every:N|log:N  間引き: すべて、N 行ごと、経過時間の 1 桁ごとに N 点\n"
     "  -h, --help          この説明を表示します\n"
     "  --version           バージョンを表示します\n"
+    "\n"
+    "例: aquivo import --template BH01.JFE --value kpa --sensor-depth 25.0 --baro baro.csv \\\n"
+    "        --thin log:20 logger.csv -o BH01.JFE\n"
     "\n"
     "終了コード: 0 成功、1 ファイルを読み書きできなかった、2 使い方の誤り\n";
 
