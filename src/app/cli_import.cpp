@@ -86,13 +86,13 @@ ImportArguments readImportArguments(const QStringList &args)
     const auto has = [&parsed](const char *name) { return parsed.values.contains(QLatin1String(name)); };
     if (has("--time-col")) {
         const QStringList columns = parsed.value(QStringLiteral("--time-col")).split(QLatin1Char(','));
-        const std::optional<int> time = positive(columns.value(0));
-        const std::optional<int> clock = columns.size() == 2 ? positive(columns.value(1)) : std::nullopt;
-        if (!time || columns.size() > 2 || (columns.size() == 2 && clock.value_or(*time) == *time))
+        const int time = positive(columns.value(0)).value_or(0);
+        const int clock = columns.size() == 2 ? positive(columns.value(1)).value_or(0) : 0;
+        if (time == 0 || columns.size() > 2 || (columns.size() == 2 && (clock == 0 || clock == time)))
             return refuse(QStringLiteral("--time-col には列の番号 N、または日付と時刻の列 N,M を指定してください。"));
-        o.timeColumn = *time;
-        o.clockColumn = clock.value_or(0);
-        if (clock)
+        o.timeColumn = time;
+        o.clockColumn = clock;
+        if (clock > 0)
             o.timeKind = LoggerTimeKind::DateTime;
     }
     if (has("--value-col")) {

@@ -328,8 +328,9 @@ TEST(FullDisk, DeliveryLeavesNoHalfPair)
         FullDisk disk(int(c.kib));
         if (!disk.ready())
             GTEST_SKIP() << disk.skipReason().toStdString();
-        if (c.failed.endsWith(QLatin1String("PDF")))
+        if (c.failed.endsWith(QLatin1String("PDF"))) {
             ASSERT_TRUE(disk.fill());
+        }
         QProcess aquivo;
         runDeliver(aquivo, dataFolder.path(), disk.path());
         const QString err = QString::fromUtf8(aquivo.readAllStandardError());
