@@ -143,20 +143,19 @@ QString readableLine(const QString &path, const TestRecord &r, const Outcome &o)
 
 int runAnalyse(QStringList args)
 {
-    bool ok = true;
-    const QString dataFolder = takeDataFolder(args, &ok);
-    if (!ok)
-        return ExitUsage;
     const Arguments parsed = parseArguments(args, {}, {QStringLiteral("--json"), QStringLiteral("--windows")});
     const QString usage = QStringLiteral("使い方: aquivo analyse [--data-dir DIR] [--json [--windows]] FILE...");
     if (!parsed.error.isEmpty() || parsed.files.isEmpty())
         return usageError(QStringLiteral("analyse"), parsed.error, usage);
+    const QString dataFolder = dataFolderOf(parsed);
+    if (dataFolder.isEmpty())
+        return ExitFileError;
     const bool json = parsed.flags.contains(QStringLiteral("--json"));
     const bool windows = parsed.flags.contains(QStringLiteral("--windows"));
     if (windows && !json)
         return usageError(QStringLiteral("analyse"), QStringLiteral("--windows は --json と一緒に指定してください。"), usage);
 
-    const AppSettings settings = LoadSettings(dataFolder);
+    const AppSettings settings = loadSettings(dataFolder);
     int failures = 0;
     for (const QString &path : parsed.files) {
         TestRecord record;

@@ -2,6 +2,7 @@
 
 #include "core/analysis.h"
 #include "core/loggerfile.h"
+#include "core/savefile.h"
 #include "core/settings.h"
 #include "core/testfile.h"
 #include "core/testrecord.h"
@@ -48,13 +49,14 @@ struct ImportArguments
     QString input;
     QString output;
     QString templateFile;
+    Arguments parsed;
     QString error;
 };
 
 ImportArguments readImportArguments(const QStringList &args)
 {
     ImportArguments a;
-    const Arguments parsed = parseArguments(args,
+    const Arguments &parsed = a.parsed = parseArguments(args,
                                             {{QStringLiteral("-o"), QStringLiteral("--output")},
                                              {QStringLiteral("--template")},
                                              {QStringLiteral("--time-col")},
@@ -146,29 +148,25 @@ ImportArguments readImportArguments(const QStringList &args)
     return a;
 }
 
-bool sameFile(const QString &a, const QString &b)
-{
-    const QFileInfo x(a), y(b);
-    return x.exists() && y.exists() && x.canonicalFilePath() == y.canonicalFilePath();
-}
-
 } // namespace
 
 int runImport(QStringList args)
 {
-    bool ok = true;
-    const QString dataFolder = takeDataFolder(args, &ok);
-    if (!ok)
-        return ExitUsage;
     ImportArguments a = readImportArguments(args);
     if (!a.error.isEmpty())
         return importUsageError(a.error);
-    for (const QString &input : {a.input, a.templateFile, a.options.baroFile}) {
-        if (!input.isEmpty() && sameFile(input, a.output))
-            return importUsageError(QStringLiteral("書き出すファイル %1 が読み込むファイル %2 と同じです。").arg(a.output, input));
+    const QString dataFolder = dataFolderOf(a.parsed);
+    if (dataFolder.isEmpty())
+        return ExitFileError;
+    QStringList inputs{a.input, SettingsFilePath(dataFolder)};
+    for (const QString &input : {a.templateFile, a.options.baroFile}) {
+        if (!input.isEmpty())
+            inputs << input;
     }
+    if (refuseOwnInput(QStringLiteral("import"), QString::fromUtf16(kImportUsage), a.output, inputs))
+        return ExitUsage;
 
-    const AppSettings settings = LoadSettings(dataFolder);
+    const AppSettings settings = loadSettings(dataFolder);
     TestRecord record;
     if (!a.templateFile.isEmpty()) {
         if (!loadTest(a.templateFile, settings, record))
@@ -202,10 +200,10 @@ int runImport(QStringList args)
         return ExitFileError;
     }
     const QLocale japanese(QLocale::Japanese);
-    printOut(QStringLiteral("%1 行を読み、%2 件を取り込みました (時刻 %3 ～ %4、経過時間 0 ～ %5 秒): %6")
+    printResult(a.output, QStringLiteral("%1 行を読み、%2 件を取り込みました (時刻 %3 ～ %4、経過時間 0 ～ %5 秒): %6")
                  .arg(japanese.toString(imported.rowsRead), japanese.toString(imported.rowsKept), imported.firstTimeText,
                       imported.lastTimeText, QString::number(double(imported.times.back()), 'g', 9),
-                      QFileInfo(a.output).absoluteFilePath()));
+                      SaveFile::isStandardOutput(a.output) ? a.output : QFileInfo(a.output).absoluteFilePath()));
     return ExitOk;
 }
 

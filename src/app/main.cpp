@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QHashSeed>
 #include <QLibraryInfo>
+#include <QMessageBox>
 
 #include <algorithm>
 #include <cstring>
@@ -140,12 +141,13 @@ int main(int argc, char **argv)
             QCoreApplication app(argc, argv);
             cli::printOut(QString::fromUtf8(kUsage).trimmed());
             // Where the settings are read from on this machine, as the
-            // window and the subcommands would find it.
-            QStringList rest = wordsFrom(argc, argv, 2);
-            bool ok = true;
-            const QString folder = cli::takeDataFolder(rest, &ok);
-            if (ok)
-                cli::printOut(QStringLiteral("\n現在のデータフォルダー: %1").arg(QDir::toNativeSeparators(folder)));
+            // window and the subcommands would find it; nothing is made.
+            const cli::Arguments parsed = cli::parseArguments(wordsFrom(argc, argv, 2));
+            const DataFolderResult folder = ResolveDataFolder(parsed.value(QStringLiteral("--data-dir")),
+                                                              QCoreApplication::applicationDirPath(), false);
+            cli::printOut(QStringLiteral("\n現在のデータフォルダー: %1").arg(QDir::toNativeSeparators(folder.folder)));
+            if (!folder.error.isEmpty())
+                cli::printOut(folder.error);
             return cli::ExitOk;
         }
         if (first == "--version") {
@@ -172,27 +174,30 @@ int main(int argc, char **argv)
 
     // The arguments are checked before the window system is asked for, so
     // a mistyped command line is reported even without a display.
-    QStringList args = wordsFrom(argc, argv, 1);
-    bool ok = true;
-    const QString dataDir = cli::takeDataDirOption(args, &ok);
-    if (!ok)
-        return cli::ExitUsage;
-    const bool option = std::any_of(args.cbegin(), args.cend(),
-                                    [](const QString &a) { return a.startsWith(QLatin1Char('-')); });
-    if (option || args.size() > 1) {
+    const cli::Arguments parsed = cli::parseArguments(wordsFrom(argc, argv, 1));
+    if (!parsed.error.isEmpty() || parsed.files.size() > 1) {
+        if (!parsed.error.isEmpty())
+            cli::printErr(QStringLiteral("aquivo: %1").arg(parsed.error));
         cli::printErr(QString::fromUtf8(kUsage).trimmed());
         return cli::ExitUsage;
     }
+    const QStringList args = parsed.files;
 
     QApplication app(argc, argv);
     if (!InstallJapaneseQtTexts(app))
         cli::printErr(QStringLiteral("Qt の日本語訳が見つかりません (%1)。Qt の標準の文字は英語で表示されます。")
                           .arg(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-    const QString dataFolder = ResolveDataFolder(dataDir, QCoreApplication::applicationDirPath());
+    const DataFolderResult dataFolder =
+        ResolveDataFolder(parsed.value(QStringLiteral("--data-dir")), QCoreApplication::applicationDirPath());
+    if (!dataFolder.error.isEmpty()) {
+        cli::printErr(dataFolder.error);
+        QMessageBox::critical(nullptr, QStringLiteral("データフォルダー"), dataFolder.error);
+        return cli::ExitFileError;
+    }
 
     // The program ends with its main window, whatever else is still open.
     app.setQuitOnLastWindowClosed(false);
-    WLdata window(dataFolder);
+    WLdata window(dataFolder.folder);
     QObject::connect(&window, &WLdata::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.showCentred();
     if (!args.isEmpty())

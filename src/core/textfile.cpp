@@ -94,6 +94,37 @@ TextWriteResult WriteCp932File(const QString &path, const QString &text)
     return result;
 }
 
+TextReadResult ReadSettingsFile(const QString &path)
+{
+    return ReadCp932File(path, MaxSettingsFileBytes);
+}
+
+TextWriteResult WriteSettingsFile(const QString &path, const QString &text)
+{
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        const TextReadResult current = ReadSettingsFile(path);
+        if (!current.ok) {
+            TextWriteResult refused;
+            refused.error = QStringLiteral("設定ファイルを読めないため、上書きしません（%1）。").arg(current.error);
+            return refused;
+        }
+    }
+    return WriteCp932File(path, text);
+}
+
+QStringList UnreadableFiles(const QStringList &paths)
+{
+    QStringList lines;
+    for (const QString &path : paths) {
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            continue;
+        const TextReadResult read = ReadSettingsFile(path);
+        if (!read.ok)
+            lines << QStringLiteral("%1: %2").arg(path, read.error);
+    }
+    return lines;
+}
+
 QString OneLineText(const QString &text)
 {
     const auto breaks = [](QChar c) {

@@ -3,6 +3,7 @@
 #include "savefile.h"
 
 #include <QString>
+#include <QStringList>
 
 class QFile;
 
@@ -36,6 +37,17 @@ struct TextWriteResult
 // failed write leaves the previous file whole.
 TextWriteResult WriteCp932File(const QString &path, const QString &text);
 
+// Settings files of the data folder. One that exists but cannot be read
+// (binary, too large, not a regular file, not permitted) is never written
+// over: the user's file is kept, and the program says so instead.
+// Their readers take at most MaxSettingsFileBytes: none is larger in use.
+constexpr qint64 MaxSettingsFileBytes = 1024 * 1024;
+TextWriteResult WriteSettingsFile(const QString &path, const QString &text);
+// Reads a settings file with the limit above.
+TextReadResult ReadSettingsFile(const QString &path);
+// "path: reason" for each of these files that exists but cannot be read.
+QStringList UnreadableFiles(const QStringList &paths);
+
 // The warning after a save that wrote characters as "?": which file lost
 // which characters. Empty when none were lost.
 QString UnmappableReport(const QString &path, const QString &unmappable);
@@ -52,6 +64,7 @@ public:
     void add(const QString &line) { m_text += line; m_text += QLatin1String("\r\n"); }
     const QString &text() const { return m_text; }
     TextWriteResult save(const QString &path) const { return WriteCp932File(path, m_text); }
+    TextWriteResult saveSettings(const QString &path) const { return WriteSettingsFile(path, m_text); }
 
 private:
     QString m_text;

@@ -12,10 +12,10 @@
 
 namespace aquivo {
 
-SheetDrawResult WriteDiagnosticsPage(const QString &path, const FitDiagnostics &diagnostics, const QString &fileName,
-                                     int dpi)
+SheetDrawResult WriteDiagnosticsPage(const QString &path, FigureFormat format, const FitDiagnostics &diagnostics,
+                                     const QString &fileName, int dpi)
 {
-    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+    if (format == FigureFormat::Pdf) {
         return WritePdfPages(path, QStringLiteral("解析の詳細"), 1, [&](DrawTarget &target, int) {
             DrawDiagnosticsPage(target, diagnostics, fileName);
             return SheetDrawResult{};
@@ -38,7 +38,12 @@ SheetDrawResult WriteDiagnosticsPage(const QString &path, const FitDiagnostics &
     QString error;
     if (!file.begin(&error))
         return {false, QStringLiteral("画像ファイルを作成できません。") + error};
+    // A write the disk refused fails the image's encoder, which says no
+    // more; the save knows the reason. Nothing is put in place unless the
+    // image was encoded whole.
     if (!image.save(&file, "PNG")) {
+        if (!file.finish(&error))
+            return {false, QStringLiteral("画像ファイルを書き込めません。") + error};
         file.cancel();
         return {false, QStringLiteral("画像ファイルを書き込めません。")};
     }

@@ -89,7 +89,7 @@ done <<CASES
 --value kpa のときだけ|--baro-kpa 101 "$tmp/plain.txt" -o "$tmp/out.JFE"
 --sensor-depth で|--value head-m "$tmp/plain.txt" -o "$tmp/out.JFE"
 --time-col には|--time-col 2,2 "$tmp/plain.txt" -o "$tmp/out.JFE"
-読み込むファイル|"$tmp/plain.txt" -o "$tmp/plain.txt"
+入力のファイル|"$tmp/plain.txt" -o "$tmp/plain.txt"
 不明なオプション|--frobnicate "$tmp/plain.txt" -o "$tmp/out.JFE"
 CASES
 check "the input written over is untouched" 'grep -q "^120" "$tmp/plain.txt"'
