@@ -12,7 +12,13 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -130,11 +136,39 @@ void KeepLargeBlocksForReuse()
 #endif
 }
 
+// The subcommands speak Japanese on stderr, in their own words. Qt's own
+// notes (a runtime folder not set under cron or sudo, a font it substitutes)
+// are English and say nothing the user can act on: they are dropped.
+void DropQtMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+// Without XDG_RUNTIME_DIR (sudo, cron) Qt warns and falls back to a shared
+// folder; the window gets a private one of its own instead.
+void EnsureRuntimeFolder()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QByteArray folder = QByteArray("/tmp/aquivo-runtime-") + QByteArray::number(::getuid());
+    struct stat info {};
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        return;
+    if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()
+        || (info.st_mode & 0077) != 0)
+        return; // not ours to use: Qt chooses and says so
+    qputenv("XDG_RUNTIME_DIR", folder);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     KeepLargeBlocksForReuse();
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0
+                      || std::strcmp(argv[1], "--version") == 0 || findCommand(argv[1])))
+        qInstallMessageHandler(DropQtMessages);
+    else
+        EnsureRuntimeFolder();
     if (argc >= 2) {
         const QByteArray first = argv[1];
         if (first == "--help" || first == "-h") {

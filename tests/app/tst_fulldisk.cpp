@@ -5,6 +5,7 @@
 #include "fulldisk.h"
 
 #include "core/analysis.h"
+#include "core/diagnostics.h"
 #include "core/itemlist.h"
 #include "core/settings.h"
 #include "core/testfile.h"
@@ -16,6 +17,7 @@
 #include "output/list/resulttable.h"
 #include "output/sheet/sheetgraphscale.h"
 #include "output/sheet/sheetlayout.h"
+#include "render/diagnosticsoutput.h"
 #include "render/listoutput.h"
 #include "render/sheetoutput.h"
 #include "strata/stratafile.h"
@@ -163,6 +165,12 @@ std::vector<SaveCase> saveCases()
              const TextWriteResult r = ResultListLines(longList(), QStringLiteral("初期水位"), QStringLiteral("平衡水位"))
                                            .save(path(folder, QStringLiteral("LIST.txt")));
              return Saved{r.ok, r.error};
+         }},
+        {"diagnostics PNG", QStringLiteral("FIT.png"),
+         [=](const QString &folder) {
+             const SheetDrawResult r = WriteDiagnosticsPage(path(folder, QStringLiteral("FIT.png")), FigureFormat::Png,
+                                                            DiagnoseFit(workedTest()), QStringLiteral("worked_jft.jfe"));
+             return Saved{r.ok, r.reason};
          }},
         {"list PDF", QStringLiteral("LIST.pdf"),
          [=](const QString &folder) {
