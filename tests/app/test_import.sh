@@ -8,7 +8,7 @@ data="$2"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
+check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; return 1; fi; }
 export AQUIVO_DATA_DIR="$tmp/data"
 mkdir -p "$tmp/data"
 
