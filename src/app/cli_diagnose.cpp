@@ -4,6 +4,7 @@
 #include "core/diagnostics.h"
 #include "core/settings.h"
 #include "core/testrecord.h"
+#include "output/diagnostics/diagnosticsfigure.h"
 #include "render/diagnosticsoutput.h"
 
 #include <QFileInfo>
@@ -46,7 +47,7 @@ int runDiagnose(QStringList args)
         return ExitFileError;
     FitStraightLine(record);
     const FitDiagnostics diagnostics = DiagnoseFit(record);
-    const SheetDrawResult written = WriteDiagnosticsPage(output, diagnostics, QFileInfo(input).absoluteFilePath());
+    const SheetDrawResult written = WriteDiagnosticsPage(output, diagnostics, HeadingOf(record, QFileInfo(input).absoluteFilePath()));
     if (!written.ok) {
         printErr(QStringLiteral("%1: %2").arg(output, written.reason));
         return ExitFileError;

@@ -12,12 +12,12 @@
 
 namespace aquivo {
 
-SheetDrawResult WriteDiagnosticsPage(const QString &path, const FitDiagnostics &diagnostics, const QString &fileName,
-                                     int dpi)
+SheetDrawResult WriteDiagnosticsPage(const QString &path, const FitDiagnostics &diagnostics,
+                                     const DiagnosticsHeading &heading, int dpi)
 {
     if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         return WritePdfPages(path, QStringLiteral("解析の詳細"), 1, [&](DrawTarget &target, int) {
-            DrawDiagnosticsPage(target, diagnostics, fileName);
+            DrawDiagnosticsPage(target, diagnostics, heading);
             return SheetDrawResult{};
         });
     }
@@ -31,7 +31,7 @@ SheetDrawResult WriteDiagnosticsPage(const QString &path, const FitDiagnostics &
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         PainterDrawTarget target(painter, pxPerMm, PaperPenPixelMm);
-        DrawDiagnosticsPage(target, diagnostics, fileName);
+        DrawDiagnosticsPage(target, diagnostics, heading);
     }
     // The reasons name no path: whoever reports them names it once.
     SaveFile file(path);
