@@ -275,9 +275,9 @@ void warnCurvature(FitDiagnostics &d, double rss)
     if (!c.significant || std::fabs(c.slopeChange) <= kMattersToK)
         return;
     warn(d, "curvature", QStringLiteral("曲がり"),
-         QStringLiteral("計算範囲の log s–t が直線でなく曲がっています（2次の係数の95%信頼区間が0を含みません）。当てはめた2次曲線の傾きから求めるkは、範囲の最後（No.%1）で最初（No.%2）よりkの %3 変わります。")
-             .arg(d.points[d.rangeLast].reading)
+         QStringLiteral("計算範囲の log s–t が直線でなく曲がっています（2次の係数の95%信頼区間が0を含みません）。当てはめた2次曲線の傾きから求めたkは、範囲の最初（No.%1）から最後（No.%2）までに、計算範囲のkの %3 分変わります。")
              .arg(d.points[d.rangeFirst].reading)
+             .arg(d.points[d.rangeLast].reading)
              .arg(EffectText(c.slopeChange)),
          EffectText(c.slopeChange));
 }
@@ -313,7 +313,8 @@ void warnBetterWindow(FitDiagnostics &d, const TestRecord &rec, const std::vecto
 QString EffectText(double relativeChange)
 {
     const double percent = relativeChange * 100;
-    const QString digits = FormatValue(std::fabs(percent), std::fabs(percent) < 9.95 ? u"0.0" : u"0");
+    // A decimal where a change lies near the 10 % that decides a warning.
+    const QString digits = FormatValue(std::fabs(percent), std::fabs(percent) < 19.95 ? u"0.0" : u"0");
     return (percent < 0 ? QStringLiteral("-") : QStringLiteral("+")) + digits + QLatin1Char('%');
 }
 

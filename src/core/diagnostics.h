@@ -111,7 +111,7 @@ constexpr double RecommendedHeadHigh = 0.25;
 FitDiagnostics DiagnoseFit(const TestRecord &record);
 
 // A relative change of k as the warnings give it: signed per cent, one
-// decimal below 10 %, "+0.7%", "-23%".
+// decimal below 20 %: "+0.7%", "-10.3%", "+23%".
 QString EffectText(double relativeChange);
 
 // Reading numbers as "No.3", "No.7～10" or "No.2, 4～6".

@@ -447,7 +447,7 @@ TEST(Diagnostics, WarningsSayWhatTheyDoToK)
     };
     const Case cases[] = {
         // 2-5 against 1-4 (diagnostics_expected.py: -15.68 %).
-        {"first reading", {WorkedTimes, WorkedLevels}, 1, 4, "starts-at-first-reading", "-16%",
+        {"first reading", {WorkedTimes, WorkedLevels}, 1, 4, "starts-at-first-reading", "-15.7%",
          QStringLiteral("No.2～5 で求めると k = 3.16E-6 m/s")},
         {"curvature", {kCurvedT, kCurvedL}, 2, 10, "curvature", "-185%", QStringLiteral("2次の係数の95%信頼区間が0を含みません")},
         // Readings 5-8 against 2-5 (diagnostics_expected.py: -50.36 %).
@@ -479,7 +479,8 @@ TEST(Diagnostics, EffectAndReadingTexts)
     EXPECT_EQ(EffectText(0.23), QStringLiteral("+23%"));
     EXPECT_EQ(EffectText(-1.854), QStringLiteral("-185%"));
     EXPECT_EQ(EffectText(0.007), QStringLiteral("+0.7%"));
-    EXPECT_EQ(EffectText(-0.0996), QStringLiteral("-10%"));
+    EXPECT_EQ(EffectText(-0.1034), QStringLiteral("-10.3%"));
+    EXPECT_EQ(EffectText(0.1996), QStringLiteral("+20%"));
     EXPECT_EQ(ReadingList({7, 8, 9, 10}), QStringLiteral("No.7～10"));
     EXPECT_EQ(ReadingList({2, 4, 5, 6}), QStringLiteral("No.2, 4～6"));
     EXPECT_EQ(ReadingList({3}), QStringLiteral("No.3"));

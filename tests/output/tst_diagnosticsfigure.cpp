@@ -207,7 +207,8 @@ TEST(DiagnosticsFigure, PageShowsTheTestStatisticsWarningsAndTable)
                                 QStringLiteral("試験区間の深さ GL 10.00～11.00 m"),
                                 QStringLiteral("試験年月日 2026/6/1"), QStringLiteral("/data/BH-1.JFE"),
                                 QStringLiteral("回帰による95%信頼区間　%1～%2").arg(d.kLow, d.kHigh),
-                                QStringLiteral("計算範囲の選び方の影響　1点後 No.2～5 で 3.16E-6"),
+                                QStringLiteral("計算範囲の選び方の影響（同じ点数で1点ずらした範囲のk）"),
+                                QStringLiteral("1点後 No.2～5：3.16E-6"),
                                 QStringLiteral("最初の測定値（No.1）から始まっています")})
         EXPECT_TRUE(anyTextContains(target, part)) << part.toStdString();
     for (const auto &t : target.texts) {
@@ -239,7 +240,7 @@ TEST(DiagnosticsFigure, StatisticsSayWhatTheNumbersAre)
     EXPECT_FALSE(text.contains(QStringLiteral("－～")));
     // The worked example: both neighbours beside the interval.
     const QString worked = DiagnosticStatLines(diagnose(WorkedTimes, WorkedLevels)).join(QLatin1Char('\n'));
-    EXPECT_TRUE(worked.contains(QStringLiteral("計算範囲の選び方の影響　1点前 No.3～6 で 2.95E-6、1点後 No.5～8 で 2.85E-6")))
+    EXPECT_TRUE(worked.contains(QStringLiteral("計算範囲の選び方の影響（同じ点数で1点ずらした範囲のk）\n　　1点前 No.3～6：2.95E-6　1点後 No.5～8：2.85E-6")))
         << worked.toStdString();
 }
 

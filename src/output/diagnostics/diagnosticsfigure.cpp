@@ -451,12 +451,19 @@ QStringList DiagnosticStatLines(const FitDiagnostics &d)
         QStringList neighbours;
         for (const auto &[label, w] : {std::pair{QStringLiteral("1点前"), d.earlier}, std::pair{QStringLiteral("1点後"), d.later}}) {
             if (w)
-                neighbours << QStringLiteral("%1 No.%2～%3 で %4").arg(label).arg(w->first).arg(w->last).arg(w->k.isEmpty() ? QStringLiteral("－") : w->k);
+                neighbours << QStringLiteral("%1 No.%2～%3：%4")
+                                  .arg(label)
+                                  .arg(w->first)
+                                  .arg(w->last)
+                                  .arg(w->k.isEmpty() ? QStringLiteral("－") : w->k);
         }
-        if (!neighbours.isEmpty())
-            lines << QStringLiteral("　計算範囲の選び方の影響　") + neighbours.join(QStringLiteral("、"));
+        if (!neighbours.isEmpty()) {
+            lines << QStringLiteral("　計算範囲の選び方の影響（同じ点数で1点ずらした範囲のk）");
+            lines << QStringLiteral("　　") + neighbours.join(QStringLiteral("　"));
+        }
         if (!d.kRecommendedRange.isEmpty())
-            lines << QStringLiteral("　推奨範囲の測定値 %1 で %2").arg(ReadingList(d.bandReadings), d.kRecommendedRange);
+            lines << QStringLiteral("　推奨範囲 s/s0 0.15～0.25 の測定値 %1 で求めると %2")
+                         .arg(ReadingList(d.bandReadings), d.kRecommendedRange);
     }
     if (d.headRatio1 && d.headRatio2) {
         const QString of = d.s0Reading > 1 ? QStringLiteral("、s0 は No.%1 の水位差").arg(d.s0Reading) : QString();
@@ -497,9 +504,20 @@ void DrawDiagnosticsPage(DrawTarget &t, const FitDiagnostics &d, const Diagnosti
     textAt(t, left, y, QStringLiteral("解析の詳細"));
     y += 8;
     t.setFontSize(9);
-    paragraph(QStringLiteral("調査件名 %1　地点番号 %2　試験区間の深さ %3　試験年月日 %4")
-                  .arg(heading.survey, heading.site, heading.section, heading.date),
-              0.5);
+    // The heading's items stay whole where a line can hold them.
+    QString headingLine;
+    for (const QString &item : {QStringLiteral("調査件名 ") + heading.survey, QStringLiteral("地点番号 ") + heading.site,
+                                QStringLiteral("試験区間の深さ ") + heading.section,
+                                QStringLiteral("試験年月日 ") + heading.date}) {
+        const QString joined = headingLine.isEmpty() ? item : headingLine + QStringLiteral("　") + item;
+        if (!headingLine.isEmpty() && t.textWidth(joined) > width) {
+            paragraph(headingLine, 0.5);
+            headingLine = item;
+        } else {
+            headingLine = joined;
+        }
+    }
+    paragraph(headingLine, 0.5);
     t.setFontSize(8);
     paragraph(QStringLiteral("ファイル ") + heading.file, 0);
     y += 2;
