@@ -1,6 +1,7 @@
 #include "core/analysis.h"
 #include "core/numberformat.h"
 #include "core/testrecord.h"
+#include "recoveryrecord.h"
 
 #include <gtest/gtest.h>
 
@@ -242,14 +243,7 @@ TEST(Analysis, ArithmeticFaultsEndTheRunWithoutK)
 
 TEST(Analysis, MorePointsThanTheFitHoldsEndsTheRun)
 {
-    TestRecord r;
-    ResetToNewTest(r, 600);
-    r.SectionDepth = {10, 11};
-    for (int i = 1; i <= 501; ++i) {
-        r.ElapsedTime[i] = float(i);
-        r.Level[i][0] = 10.0f * std::pow(0.99f, float(i));
-    }
-    ComputeDifferences(r);
+    TestRecord r = aquivo::test::LongRecovery(501);
     EXPECT_EQ(r.ReadingCount, 501);
     EXPECT_FALSE(FitStraightLine(r));
     EXPECT_TRUE(r.KText.isEmpty());

@@ -166,17 +166,8 @@ TEST(Diagnostics, RefusedAnalysesGiveTheirReason)
         QString says; // a part of the Japanese text
         bool scanRan;
     };
-    TestRecord many;
-    ResetToNewTest(many, 600, QDate(2026, 1, 5));
-    many.SectionDepth = {10, 11};
-    for (int i = 1; i <= 501; ++i) {
-        many.ElapsedTime[i] = float(i);
-        many.Level[i][0] = 10.0f * std::pow(0.99f, float(i));
-    }
-    ComputeDifferences(many);
-    FitStraightLine(many);
     const Case cases[] = {
-        {"more than 500 readings", many, "too-many-readings", QStringLiteral("501個"), false},
+        {"more than 500 readings", aquivo::test::LongRecovery(501), "too-many-readings", QStringLiteral("501個"), false},
         {"fewer readings than the regression points",
          spoiled([](TestRecord &r) { r.RegressionPoints = 10; }), "too-few-readings", QStringLiteral("9個で、回帰点数10"),
          false},

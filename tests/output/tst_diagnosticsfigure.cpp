@@ -246,15 +246,7 @@ TEST(DiagnosticsFigure, StatisticsSayWhatTheNumbersAre)
 
 TEST(DiagnosticsFigure, ARefusedTestSaysWhy)
 {
-    TestRecord many;
-    ResetToNewTest(many, 600, QDate(2026, 1, 5));
-    many.SectionDepth = {10, 11};
-    for (int i = 1; i <= 501; ++i) {
-        many.ElapsedTime[i] = float(i);
-        many.Level[i][0] = 10.0f * std::pow(0.99f, float(i));
-    }
-    ComputeDifferences(many);
-    FitStraightLine(many);
+    TestRecord many = aquivo::test::LongRecovery(501);
     TestRecord flat = RecoveryRecord(WorkedTimes, WorkedLevels);
     flat.HoleDiameter = 5;
     FitStraightLine(flat);
