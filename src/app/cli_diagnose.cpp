@@ -5,6 +5,7 @@
 #include "core/savefile.h"
 #include "core/settings.h"
 #include "core/testrecord.h"
+#include "output/diagnostics/diagnosticsfigure.h"
 #include "render/diagnosticsoutput.h"
 
 #include <QFileInfo>
@@ -57,7 +58,7 @@ int runDiagnose(QStringList args)
     const FitDiagnostics diagnostics = DiagnoseFit(record);
     const SheetDrawResult written =
         WriteDiagnosticsPage(output, format == QLatin1String("png") ? FigureFormat::Png : FigureFormat::Pdf, diagnostics,
-                             QFileInfo(input).absoluteFilePath());
+                             HeadingOf(record, QFileInfo(input).absoluteFilePath()));
     if (!written.ok) {
         printErr(QStringLiteral("%1: %2").arg(output, written.reason));
         return ExitFileError;

@@ -13,11 +13,11 @@
 namespace aquivo {
 
 SheetDrawResult WriteDiagnosticsPage(const QString &path, FigureFormat format, const FitDiagnostics &diagnostics,
-                                     const QString &fileName, int dpi)
+                                     const DiagnosticsHeading &heading, int dpi)
 {
     if (format == FigureFormat::Pdf) {
         return WritePdfPages(path, QStringLiteral("解析の詳細"), 1, [&](DrawTarget &target, int) {
-            DrawDiagnosticsPage(target, diagnostics, fileName);
+            DrawDiagnosticsPage(target, diagnostics, heading);
             return SheetDrawResult{};
         });
     }
@@ -31,7 +31,7 @@ SheetDrawResult WriteDiagnosticsPage(const QString &path, FigureFormat format, c
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         PainterDrawTarget target(painter, pxPerMm, PaperPenPixelMm);
-        DrawDiagnosticsPage(target, diagnostics, fileName);
+        DrawDiagnosticsPage(target, diagnostics, heading);
     }
     // The reasons name no path: whoever reports them names it once.
     SaveFile file(path);

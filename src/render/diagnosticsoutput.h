@@ -6,6 +6,7 @@
 
 namespace aquivo {
 
+struct DiagnosticsHeading;
 struct FitDiagnostics;
 
 enum class FigureFormat { Pdf, Png };
@@ -14,6 +15,6 @@ enum class FigureFormat { Pdf, Png };
 // image at dpi dots per inch. Through the shared save, so a failed write
 // leaves an earlier file whole.
 SheetDrawResult WriteDiagnosticsPage(const QString &path, FigureFormat format, const FitDiagnostics &diagnostics,
-                                     const QString &fileName, int dpi = 150);
+                                     const DiagnosticsHeading &heading, int dpi = 150);
 
 } // namespace aquivo

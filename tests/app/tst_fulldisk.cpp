@@ -12,6 +12,7 @@
 #include "core/testrecord.h"
 #include "exchange/exchangesettings.h"
 #include "exchange/exchangexml.h"
+#include "output/diagnostics/diagnosticsfigure.h"
 #include "output/list/listsetup.h"
 #include "output/list/listtext.h"
 #include "output/list/resulttable.h"
@@ -169,7 +170,8 @@ std::vector<SaveCase> saveCases()
         {"diagnostics PNG", QStringLiteral("FIT.png"),
          [=](const QString &folder) {
              const SheetDrawResult r = WriteDiagnosticsPage(path(folder, QStringLiteral("FIT.png")), FigureFormat::Png,
-                                                            DiagnoseFit(workedTest()), QStringLiteral("worked_jft.jfe"));
+                                                            DiagnoseFit(workedTest()),
+                                                            HeadingOf(workedTest(), QStringLiteral("worked_jft.jfe")));
              return Saved{r.ok, r.reason};
          }},
         {"list PDF", QStringLiteral("LIST.pdf"),
