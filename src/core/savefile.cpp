@@ -110,6 +110,11 @@ QString followLinks(const QString &path)
 
 } // namespace
 
+int RenameFile(const QString &from, const QString &to, bool replace)
+{
+    return renameInto(from, to, replace);
+}
+
 bool IsSaveTemporaryName(const QString &fileName)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\..+\\.aquivo-[A-Za-z0-9]{6}$"));

@@ -78,4 +78,8 @@ private:
 // Temporary files of the shared save are named ".NAME.aquivo-XXXXXX".
 bool IsSaveTemporaryName(const QString &fileName);
 
+// Renames a file. Without replace an existing name is refused (EEXIST) up
+// to the rename itself. 0, or the system's error code.
+int RenameFile(const QString &from, const QString &to, bool replace);
+
 } // namespace aquivo

@@ -46,7 +46,7 @@ QList<DeliveryFinding> CheckDeliveryText(const QString &field, QStringView text)
     return found;
 }
 
-QList<DeliveryFinding> CheckDeliveryTexts(const TestRecord &r, const ExchangeSettings &s, int sheetStyle)
+QList<DeliveryFinding> CheckDeliveryTestTexts(const TestRecord &r, const ExchangeSettings &s, int sheetStyle)
 {
     const bool sheet = sheetStyle != NoSheet;
     const bool nonSteady = r.TestMethod == MethodNonSteady;
@@ -71,10 +71,18 @@ QList<DeliveryFinding> CheckDeliveryTexts(const TestRecord &r, const ExchangeSet
         check(u"試験区間端と帯水層境界の距離 下方L2'", r.BoundaryDistance[1]);
     }
     check(u"特記事項", r.Remarks);
+    // The site name follows the test.
+    check(u"地点名", s.texts[ExSiteName]);
+    return found;
+}
 
-    // The exchange settings, which only the document takes.
+QList<DeliveryFinding> CheckDeliverySettingsTexts(const ExchangeSettings &s, int testMethod)
+{
+    QList<DeliveryFinding> found;
+    const auto check = [&found](const char16_t *field, const QString &text) {
+        found += CheckDeliveryText(QString::fromUtf16(field), text);
+    };
     const auto &t = s.texts;
-    check(u"地点名", t[ExSiteName]);
     check(u"調査業者名", t[ExCompany]);
     check(u"発注機関名", t[ExOrderer]);
     check(u"フォルダ名", t[ExFolder]);
@@ -93,9 +101,14 @@ QList<DeliveryFinding> CheckDeliveryTexts(const TestRecord &r, const ExchangeSet
     check(u"ローカル座標 Ｘ", t[ExLocalX]);
     check(u"ローカル座標 Ｙ", t[ExLocalY]);
     check(u"ローカル座標 ＤＬ", t[ExLocalDL]);
-    if (nonSteady)
+    if (testMethod == MethodNonSteady)
         check(u"試験方法スケッチファイル", t[ExSketchFile]);
     return found;
+}
+
+QList<DeliveryFinding> CheckDeliveryTexts(const TestRecord &r, const ExchangeSettings &s, int sheetStyle)
+{
+    return CheckDeliveryTestTexts(r, s, sheetStyle) + CheckDeliverySettingsTexts(s, r.TestMethod);
 }
 
 QString DeliveryFindingText(const DeliveryFinding &f)

@@ -46,6 +46,10 @@ constexpr int NoSheet = -1;
 // the settings in the order of their window.
 QList<DeliveryFinding> CheckDeliveryTexts(const TestRecord &record, const ExchangeSettings &settings,
                                           int sheetStyle);
+// The same in two parts: the test's own texts and its site name, and the
+// settings' texts, which all tests of one borehole share.
+QList<DeliveryFinding> CheckDeliveryTestTexts(const TestRecord &record, const ExchangeSettings &settings, int sheetStyle);
+QList<DeliveryFinding> CheckDeliverySettingsTexts(const ExchangeSettings &settings, int testMethod);
 
 // "調査件名: ① (U+2460 機種依存文字)"
 QString DeliveryFindingText(const DeliveryFinding &finding);

@@ -190,16 +190,18 @@ QString ExchangeXmlText(const TestRecord &r, const ExchangeSettings &s)
     return x.text();
 }
 
-ExchangeXmlResult WriteExchangeXml(TestRecord &record, const ExchangeSettings &settings, const QString &path)
+ExchangeXmlResult WriteExchangeXml(const TestRecord &record, const ExchangeSettings &settings, const QString &path)
 {
-    FitStraightLine(record);
-    const FitPoints p = FittedPoints(record);
-    record.FitT1 = p.t1;
-    record.FitT2 = p.t2;
-    record.FitLogS1 = p.logS1;
-    record.FitLogS2 = p.logS2;
+    // The caller's record stays as it is: the fit goes into a copy.
+    TestRecord fitted = record;
+    FitStraightLine(fitted);
+    const FitPoints p = FittedPoints(fitted);
+    fitted.FitT1 = p.t1;
+    fitted.FitT2 = p.t2;
+    fitted.FitLogS1 = p.logS1;
+    fitted.FitLogS2 = p.logS2;
 
-    return WriteCp932File(path, ExchangeXmlText(record, settings));
+    return WriteCp932File(path, ExchangeXmlText(fitted, settings));
 }
 
 } // namespace aquivo

@@ -18,9 +18,9 @@ QString ExchangeXmlText(const TestRecord &record, const ExchangeSettings &settin
 // references.
 using ExchangeXmlResult = TextWriteResult;
 
-// Runs the straight-line fit, stores the fitted points (FitT1, FitT2,
-// FitLogS1, FitLogS2) into the record and writes the document for its
-// TestMethod through a save file, so a failed write keeps the old file.
-ExchangeXmlResult WriteExchangeXml(TestRecord &record, const ExchangeSettings &settings, const QString &path);
+// Writes the document for the record's TestMethod, of the straight-line fit
+// and its fitted points (FitT1, FitT2, FitLogS1, FitLogS2) run on a copy of
+// the record, through the shared save, so a failed write keeps the old file.
+ExchangeXmlResult WriteExchangeXml(const TestRecord &record, const ExchangeSettings &settings, const QString &path);
 
 } // namespace aquivo

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/testrecord.h"
 #include "exchange/deliverycheck.h"
+#include "exchange/exchangesettings.h"
 
 #include <QList>
 #include <QString>
@@ -12,73 +13,126 @@
 
 namespace aquivo {
 
-// One electronic delivery: for each test file, in the order given, its data
-// sheet TS000nnn.PDF and its exchange document TS000nnn.XML in one folder.
+// How the pairs are laid out: the electronic-delivery tree
+// ROOT/BORING/TEST/<borehole>/TS000mmm.PDF|XML with one folder per borehole
+// and mmm counted within it, or one flat folder numbered from `first`.
+enum class DeliveryLayout { Tree, Flat };
+
 struct DeliveryRequest
 {
     QStringList files;
-    QString folder;
-    QString dataFolder; // JFTEXCH.INI
+    QString folder;     // the root of the tree, or the flat folder
+    QString dataFolder; // JFTEXCH.INI and, by default, the sites table
+    QString sitesFile;  // the sites table; empty: the data folder's
+    QString dtdFolder;  // copy the document types from here; empty: none copied
     AppSettings settings;
     int style = StyleJgs2003;
-    int first = 1;          // the number of the first test
-    bool overwrite = false; // false: existing files refuse the whole delivery
-    bool strict = false;    // true: a test with forbidden characters gets no files
+    DeliveryLayout layout = DeliveryLayout::Tree;
+    int first = 1;          // the number of the first test (flat only)
+    bool overwrite = false; // false: an existing name refuses the whole delivery
+    bool strict = false;    // true: a test with findings gets no files
 };
 
 // Why a delivery cannot start; nothing has been written then.
-enum class DeliveryRefusal { None, NumberTooLarge, FolderNotMade, FilesExist };
+enum class DeliveryRefusal { None, NumberTooLarge, FolderNotMade, FilesExist, SettingsUnreadable };
+
+// A finding about the delivery, said once, naming where it comes from: a
+// test file, JFTEXCH.INI or the sites table.
+struct DeliveryNotice
+{
+    QString source;
+    QString text;
+
+    bool operator==(const DeliveryNotice &) const = default;
+};
+
+// One input as planned: where its pair goes and what its document takes.
+struct DeliveryItem
+{
+    QString file;
+    bool read = false;
+    QString error;        // why it could not be read
+    bool duplicate = false; // named before: delivered once
+    TestRecord record;
+    QString siteNo;       // trimmed
+    QString folderName;   // BRG0001 …; empty in the flat layout
+    QString folderPath;
+    int number = 0;       // mmm; 0 for a test with no pair (unread in the tree, duplicate)
+    ExchangeSettings exchange;
+    QList<int> notices;   // indexes into the preparation's notices that concern it
+};
 
 struct DeliveryPreparation
 {
     DeliveryRefusal refusal = DeliveryRefusal::None;
     QString reason;       // Japanese, for the user
-    QStringList existing; // the names already in the folder (FilesExist)
+    QStringList existing; // the names already there (FilesExist)
+    QList<DeliveryItem> items;
+    QList<DeliveryNotice> notices;
 };
 
-// Checks the numbers, makes the folder and, without overwrite, looks for
-// any of the names in it (in any letter case, as the delivery media do not
-// tell them apart).
+// Reads the tests, the settings and the sites table, groups the tests by
+// borehole, numbers them, checks the findings, makes the root folder and,
+// without overwrite, looks for any of the names (in any letter case, as
+// the delivery media do not tell them apart).
 DeliveryPreparation PrepareDelivery(const DeliveryRequest &request);
 
 // What became of one test.
 struct DeliveryTestReport
 {
     QString file;
-    QString name; // TS000nnn
+    QString folderName;
+    QString name; // TS000mmm; empty when the test gets no pair
     bool read = false;
-    QString error; // why the file could not be read or a file not written
+    bool duplicate = false;
+    QString error; // why the file could not be read or a pair not written
     int testMethod = 0;
     QString kText;
     bool analysed = false; // a fitted range was found
-    QList<DeliveryFinding> findings;
+    QList<DeliveryFinding> findings; // forbidden characters of the test's own texts
+    int noticeCount = 0;   // findings of every kind that concern it
     bool withheld = false; // strict and findings: nothing written
     bool written = false;  // both files in place
 };
 
 struct DeliveryOutcome
 {
-    QString settingsError; // JFTEXCH.INI could not be read: no test was made
     QList<DeliveryTestReport> tests;
+    QStringList mended;  // pairs an earlier run left half placed, put right
+    QStringList removed; // earlier TS files and case variants taken away (overwrite)
+    QStringList problems; // what could not be done besides a pair: a rollback, a DTD copy
+    QStringList dtdLines; // the document types each folder needs, or that were copied
+    bool cancelled = false;
 };
 
-// Makes the pairs of a prepared request. Each file is written through the
-// shared save path, so a failure leaves no partial file; when the document
-// of a pair fails, a sheet written for it just now is taken back. afterTest
-// is called once a test is done.
-DeliveryOutcome RunDelivery(const DeliveryRequest &request,
-                            const std::function<void(const DeliveryTestReport &)> &afterTest = {});
+// Told before each page of a test's sheet; returns false to stop once the
+// pair being written is in place.
+using DeliveryProgress = std::function<bool(int test, int tests, int page, int pages)>;
 
-// The report, as the command line prints it: messages about a test (its
-// read or write failure, each finding, a withheld pair), its one summary
-// line, and the closing line naming the document types the folder must
-// hold beside the documents.
+// Writes the pairs of a prepared request. Both files of a test are written
+// under temporary names in their folder and only then renamed into place,
+// an earlier pair moved aside meanwhile and put back should either fail: a
+// name never holds a sheet and a document of two different tests. A small
+// journal beside them lets the next run mend a pair cut short by a kill.
+// afterTest is called once a test is done.
+DeliveryOutcome RunDelivery(const DeliveryRequest &request, const DeliveryPreparation &prepared,
+                            const std::function<void(const DeliveryTestReport &)> &afterTest = {},
+                            const DeliveryProgress &progress = {});
+
+// The folder of a test as the report names it: "BORING/TEST/BRG0001" in the
+// tree, "" in the flat layout.
+QString DeliveryFolderLabel(const DeliveryRequest &request, const QString &folderName);
+
+// The report, as the command line prints it: the findings ("SOURCE: TEXT"),
+// the messages about a test (its read or write failure, its characters, a
+// withheld pair), its one summary line, and the closing lines.
+QStringList DeliveryNoticeLines(const DeliveryPreparation &prepared);
 QStringList DeliveryTestMessages(const DeliveryTestReport &test);
-QString DeliveryTestLine(const DeliveryTestReport &test);
-QString DeliveryDtdLine(const DeliveryRequest &request, const DeliveryOutcome &outcome);
+QString DeliveryTestLine(const DeliveryRequest &request, const DeliveryTestReport &test);
+QStringList DeliveryClosingLines(const DeliveryOutcome &outcome);
 
-// False when a test was not read, withheld or not written, or the settings
-// could not be read.
+// False when a test was not read, withheld or not written, or anything
+// else could not be done.
 bool DeliveryComplete(const DeliveryOutcome &outcome);
 
 } // namespace aquivo

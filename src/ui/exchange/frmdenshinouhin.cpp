@@ -260,6 +260,7 @@ void FrmDenshiNouhin::CmdStart_Click()
     request.dataFolder = m_dataFolder;
     request.settings = m_settings;
     request.style = chosenStyle();
+    request.layout = DeliveryLayout::Flat;
     request.first = TxbBangou->value();
     request.strict = ChkStrict->isChecked();
     if (request.files.isEmpty()) {
@@ -290,21 +291,19 @@ void FrmDenshiNouhin::CmdStart_Click()
     PrgWrite->setRange(0, int(request.files.size()));
     PrgWrite->setValue(0);
     setRunning(true);
+    for (const QString &line : DeliveryNoticeLines(prepared))
+        TxtReport->appendPlainText(line);
     int done = 0;
-    const DeliveryOutcome outcome = RunDelivery(request, [this, &done](const DeliveryTestReport &test) {
+    const DeliveryOutcome outcome = RunDelivery(request, prepared, [this, &request, &done](const DeliveryTestReport &test) {
         for (const QString &line : DeliveryTestMessages(test))
             TxtReport->appendPlainText(line);
-        TxtReport->appendPlainText(DeliveryTestLine(test));
+        TxtReport->appendPlainText(DeliveryTestLine(request, test));
         PrgWrite->setValue(++done);
         // The bar and the lines show while the rest is written; input waits.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
-    if (!outcome.settingsError.isEmpty()) {
-        TxtReport->appendPlainText(outcome.settingsError);
-        m_prompter.message(this, kDeliveryCaption, outcome.settingsError, Prompter::Icon::Critical);
-    }
-    if (const QString dtd = DeliveryDtdLine(request, outcome); !dtd.isEmpty())
-        TxtReport->appendPlainText(dtd);
+    for (const QString &line : outcome.problems + DeliveryClosingLines(outcome))
+        TxtReport->appendPlainText(line);
     setRunning(false);
 }
 

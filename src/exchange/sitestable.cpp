@@ -1,0 +1,221 @@
+#include "sitestable.h"
+
+#include "core/textfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace aquivo {
+
+namespace {
+
+// A CSV field: quoted when it holds a comma, a quote or blanks at its ends.
+QString csvField(const QString &text)
+{
+    const QString one = OneLineText(text);
+    if (!one.contains(QLatin1Char(',')) && !one.contains(QLatin1Char('"')) && one.trimmed() == one)
+        return one;
+    return QLatin1Char('"') + QString(one).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// Splits one line as RFC 4180 writes it (no line breaks inside fields).
+QStringList csvFields(const QString &line)
+{
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            fields << field.trimmed();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields << field.trimmed();
+    return fields;
+}
+
+bool codeOf(const QString &value, int list, QString *code)
+{
+    if (value.isEmpty())
+        return true;
+    for (const QString &item : ExchangeCodeItems(list)) {
+        const QString itemCode = item.section(QLatin1Char(' '), 0, 0);
+        if (value == itemCode || value == item) {
+            *code = itemCode;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+const SiteRow *SitesTable::find(const QString &siteNo) const
+{
+    const QString key = siteNo.trimmed();
+    for (const SiteRow &row : rows) {
+        if (row.siteNo == key)
+            return &row;
+    }
+    return nullptr;
+}
+
+QString SitesTablePath(const QString &dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("AQUIVOSITES.CSV"));
+}
+
+QStringList SitesTableColumns()
+{
+    return {QStringLiteral("地点番号"), QStringLiteral("フォルダ名"), QStringLiteral("緯度_度"), QStringLiteral("緯度_分"),
+            QStringLiteral("緯度_秒"), QStringLiteral("経度_度"), QStringLiteral("経度_分"), QStringLiteral("経度_秒"),
+            QStringLiteral("経緯度取得方法_コード"), QStringLiteral("経緯度取得方法_説明"), QStringLiteral("経緯度読取精度"),
+            QStringLiteral("測地系"), QStringLiteral("標高"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("D.L.")};
+}
+
+bool IsDeliveryFolderName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(BRG(?!0000)\\d{4}A?|SIT(?!0000)\\d{4})$"));
+    return pattern.match(name).hasMatch();
+}
+
+SitesTableResult ReadSitesTableText(const QString &text, SitesTable &table)
+{
+    SitesTableResult result;
+    table.rows.clear();
+    const QStringList lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString &line = lines.at(n);
+        const int lineNo = int(n + 1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList f = csvFields(line);
+        // The heading line, wherever the user's spreadsheet left it.
+        if (f.value(0) == SitesTableColumns().constFirst())
+            continue;
+        SiteRow row;
+        row.siteNo = f.value(0).trimmed();
+        if (row.siteNo.isEmpty()) {
+            result.warnings << QStringLiteral("%1 行目: 地点番号が空のため読み飛ばしました。").arg(lineNo);
+            continue;
+        }
+        if (table.find(row.siteNo)) {
+            result.warnings << QStringLiteral("%1 行目: 地点番号 %2 は前の行と重なるため読み飛ばしました。").arg(lineNo).arg(row.siteNo);
+            continue;
+        }
+        row.folder = f.value(1).trimmed().toUpper();
+        if (!row.folder.isEmpty() && !IsDeliveryFolderName(row.folder)) {
+            result.warnings << QStringLiteral("%1 行目: フォルダ名「%2」は BRGNNNN、BRGNNNNA、SITNNNN の形ではないため、番号順の名前にします。")
+                                   .arg(lineNo)
+                                   .arg(f.value(1));
+            row.folder.clear();
+        }
+        for (int k = 0; k < 3; ++k) {
+            row.latitude[k] = f.value(2 + k);
+            row.longitude[k] = f.value(5 + k);
+        }
+        const struct
+        {
+            int column;
+            int list;
+            QString *code;
+            const char16_t *name;
+        } codes[] = {{8, 0, &row.positionCode, u"経緯度取得方法_コード"},
+                     {10, 1, &row.precisionCode, u"経緯度読取精度"},
+                     {11, 2, &row.datumCode, u"測地系"}};
+        for (const auto &c : codes) {
+            if (!codeOf(f.value(c.column), c.list, c.code))
+                result.warnings << QStringLiteral("%1 行目: %2「%3」は選択肢にないため空にしました。")
+                                       .arg(lineNo)
+                                       .arg(QString::fromUtf16(c.name), f.value(c.column));
+        }
+        row.positionNote = f.value(9);
+        row.elevation = f.value(12);
+        row.localX = f.value(13);
+        row.localY = f.value(14);
+        row.localDL = f.value(15);
+        table.rows << row;
+    }
+    result.ok = true;
+    return result;
+}
+
+SitesTableResult ReadSitesTable(const QString &path, SitesTable &table)
+{
+    table.rows.clear();
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return {true, {}, {}};
+    const TextReadResult file = ReadSettingsFile(path);
+    if (!file.ok)
+        return {false, file.error, {}};
+    return ReadSitesTableText(file.text, table);
+}
+
+QString SitesTableText(const SitesTable &table)
+{
+    LineWriter out;
+    out.add(SitesTableColumns().join(QLatin1Char(',')));
+    for (const SiteRow &r : table.rows) {
+        const QStringList fields{r.siteNo,       r.folder,       r.latitude[0], r.latitude[1],  r.latitude[2],
+                                 r.longitude[0], r.longitude[1], r.longitude[2], r.positionCode, r.positionNote,
+                                 r.precisionCode, r.datumCode,   r.elevation,   r.localX,       r.localY,
+                                 r.localDL};
+        QStringList cells;
+        for (const QString &f : fields)
+            cells << csvField(f);
+        out.add(cells.join(QLatin1Char(',')));
+    }
+    return out.text();
+}
+
+TextWriteResult WriteSitesTable(const QString &path, const SitesTable &table)
+{
+    return WriteSettingsFile(path, SitesTableText(table));
+}
+
+ExchangeSettings SiteExchangeSettings(const ExchangeSettings &stored, const SiteRow &row, const QString &folder)
+{
+    ExchangeSettings s = stored;
+    s.texts[ExFolder] = folder;
+    s.texts[ExLatitudeDeg] = row.latitude[0];
+    s.texts[ExLatitudeMin] = row.latitude[1];
+    s.texts[ExLatitudeSec] = row.latitude[2];
+    s.texts[ExLongitudeDeg] = row.longitude[0];
+    s.texts[ExLongitudeMin] = row.longitude[1];
+    s.texts[ExLongitudeSec] = row.longitude[2];
+    s.texts[ExPositionNote] = row.positionNote;
+    s.texts[ExElevation] = row.elevation;
+    s.texts[ExLocalX] = row.localX;
+    s.texts[ExLocalY] = row.localY;
+    s.texts[ExLocalDL] = row.localDL;
+    const auto item = [](int list, const QString &code) {
+        for (const QString &i : ExchangeCodeItems(list)) {
+            if (i.section(QLatin1Char(' '), 0, 0) == code)
+                return i;
+        }
+        return DefaultExchangeCode(list);
+    };
+    s.codes[0] = row.positionCode.isEmpty() ? stored.codes[0] : item(0, row.positionCode);
+    s.codes[1] = row.precisionCode.isEmpty() ? stored.codes[1] : item(1, row.precisionCode);
+    s.codes[2] = row.datumCode.isEmpty() ? stored.codes[2] : item(2, row.datumCode);
+    return s;
+}
+
+} // namespace aquivo
