@@ -389,9 +389,9 @@ QWidget *WLdata::buildMiddleColumn()
         Dno[idx]->setFocusPolicy(Qt::NoFocus);
         Dno[idx]->setAlignment(Qt::AlignCenter);
         Dno[idx]->setFixedWidth(boxWidth(this, 4));
-        QPalette grey = Dno[idx]->palette();
-        grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
-        Dno[idx]->setPalette(grey);
+        // Grey, or highlighted when chosen for copying (showRowSelection).
+        Dno[idx]->setObjectName(QStringLiteral("Dno_%1").arg(i));
+        Dno[idx]->installEventFilter(this);
 
         T0[idx] = new QLineEdit;
         R0[idx] = new QLineEdit;
