@@ -54,6 +54,7 @@ struct LoggerLayout
     int columnCount = 0;             // of the first data row
     LoggerTimeKind timeKind = LoggerTimeKind::Auto; // as found or as chosen
     int clockColumn = 0;             // the clock beside a date-only time column, 0 when none
+    int valueColumn = 0;             // the value column in use
 };
 
 struct LoggerImportOptions
@@ -63,7 +64,7 @@ struct LoggerImportOptions
     // the column after a date-only time column by itself.
     int clockColumn = 0;
     LoggerTimeKind timeKind = LoggerTimeKind::Auto;
-    int valueColumn = 2;
+    int valueColumn = 0;             // 0: the column after the time
     LoggerValueKind valueKind = LoggerValueKind::LevelM;
     // Depth of the sensor below the reference point, m: heads and pressures
     // become levels as this depth less the head.

@@ -34,39 +34,47 @@ QString writeFailure(int code, const QString &what)
 
 } // namespace
 
-TextReadResult ReadCp932File(const QString &path, qint64 maxBytes)
+bool OpenRegularFile(QFile &file, QString *error, qint64 maxBytes)
 {
-    TextReadResult result;
-    const QFileInfo info(path);
+    const QFileInfo info(file.fileName());
     if (!info.exists()) {
-        result.error = QStringLiteral("ファイルが見つかりません。");
-        return result;
+        *error = QStringLiteral("ファイルが見つかりません。");
+        return false;
     }
     if (info.isDir()) {
-        result.error = QStringLiteral("フォルダーのため読み込めません。");
-        return result;
+        *error = QStringLiteral("フォルダーのため読み込めません。");
+        return false;
     }
     // A pipe or a device would block the read or never end: only a
     // regular file is opened.
     if (!info.isFile()) {
-        result.error = QStringLiteral("通常のファイルではないため読み込めません（パイプやデバイスは読み込めません）。");
-        return result;
+        *error = QStringLiteral("通常のファイルではないため読み込めません（パイプやデバイスは読み込めません）。");
+        return false;
     }
-    const QString tooLarge = QStringLiteral("ファイルが大きすぎます（上限 %1 バイト）。").arg(maxBytes);
-    if (info.size() > maxBytes) {
-        result.error = tooLarge;
-        return result;
+    if (maxBytes >= 0 && info.size() > maxBytes) {
+        *error = QStringLiteral("ファイルが大きすぎます（上限 %1 バイト）。").arg(maxBytes);
+        return false;
     }
-    QFile file(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         const int code = errno;
         if (code == EACCES || code == EPERM || file.error() == QFileDevice::PermissionsError)
-            result.error = QStringLiteral("ファイルを読む権限がありません。");
+            *error = QStringLiteral("ファイルを読む権限がありません。");
         else
-            result.error = WithSystemReason(QStringLiteral("ファイルを開けません。"), code);
-        return result;
+            *error = WithSystemReason(QStringLiteral("ファイルを開けません。"), code);
+        return false;
     }
+    return true;
+}
+
+TextReadResult ReadCp932File(const QString &path, qint64 maxBytes)
+{
+    TextReadResult result;
+    QFile file(path);
+    if (!OpenRegularFile(file, &result.error, maxBytes))
+        return result;
+    const QString tooLarge = QStringLiteral("ファイルが大きすぎます（上限 %1 バイト）。").arg(maxBytes);
+    const QFileInfo info(file);
     // Read in chunks up to one byte past the limit, so a file that grows or
     // reports no size is still caught without reserving the whole limit.
     QByteArray bytes;

@@ -4,7 +4,14 @@
 #include <QSaveFile>
 #include <QString>
 
+class QFile;
+
 namespace aquivo {
+
+// Opens a file for reading after checking that it is a regular file (so a
+// pipe cannot block) no larger than maxBytes (-1: any size). On failure the
+// Japanese reason goes to *error.
+bool OpenRegularFile(QFile &file, QString *error, qint64 maxBytes = -1);
 
 struct TextReadResult
 {
