@@ -88,6 +88,7 @@ void WLdata::buildActions()
     mnuSaveAs->setIcon(MakeToolIcon(ToolIcon::SaveAs));
     mnuSave = make(QStringLiteral("上書保存(&S)"), QStringLiteral("[ファイル]-[上書保存]"), [this] { SaveTest(); });
     mnuSave->setIcon(MakeToolIcon(ToolIcon::Save));
+    mnuTorikomi = make(QStringLiteral("測定データの取り込み(&I)..."), QString(), &WLdata::onLoggerImport);
     mnuNouhin = make(QStringLiteral("電子納品データの一括作成(&E)..."), QString(), &WLdata::onDelivery);
     mnuEnd = make(QStringLiteral("終了(&Q)"), QString(), &QWidget::close);
 
@@ -119,6 +120,7 @@ void WLdata::buildMenus()
     file->addAction(mnuNew);
     file->addSeparator();
     file->addAction(mnuOpen);
+    file->addAction(mnuTorikomi);
     file->addSeparator();
     file->addAction(mnuSaveAs);
     file->addAction(mnuSave);

@@ -112,6 +112,7 @@ public:
     QAction *mnuOpen = nullptr;
     QAction *mnuSaveAs = nullptr;
     QAction *mnuSave = nullptr;
+    QAction *mnuTorikomi = nullptr; // readings from a data logger's file
     QAction *mnuNouhin = nullptr; // electronic delivery of many tests
     QAction *mnuEnd = nullptr;
     QAction *mnuJFT = nullptr;
@@ -143,6 +144,7 @@ private:
     void onPrinter();
     void onExchangeXml();
     void onDelivery();
+    void onLoggerImport();
     void onOptions();
     void onUsage();
     void onAbout();

@@ -117,7 +117,8 @@ TEST_F(WLdataTest, MenusAndToolbarInTheirOrder)
                                    QStringLiteral("解析(&A)"), QStringLiteral("ヘルプ(&H)")}));
     const QList<QAction *> menus = w->menuBar()->actions();
     EXPECT_EQ(texts(menus[0]->menu()->actions()),
-              (QStringList{QStringLiteral("新規作成(&N)"), QStringLiteral("|"), QStringLiteral("開く(&O)"), QStringLiteral("|"),
+              (QStringList{QStringLiteral("新規作成(&N)"), QStringLiteral("|"), QStringLiteral("開く(&O)"),
+                           QStringLiteral("測定データの取り込み(&I)..."), QStringLiteral("|"),
                            QStringLiteral("名前を付けて保存(&A)"), QStringLiteral("上書保存(&S)"), QStringLiteral("|"),
                            QStringLiteral("電子納品データの一括作成(&E)..."), QStringLiteral("|"), QStringLiteral("終了(&Q)")}));
     EXPECT_EQ(texts(menus[2]->menu()->actions()),
