@@ -250,7 +250,7 @@ QWidget *FrmTorikomi::buildStartRows()
     hint->setWordWrap(true);
     v->addWidget(hint);
 
-    auto *row = new QHBoxLayout;
+    auto *rows = new QGridLayout;
     SpnStart = new QSpinBox;
     SpnStart->setObjectName(QStringLiteral("SpnStart"));
     SpnStart->setKeyboardTracking(false);
@@ -268,14 +268,14 @@ QWidget *FrmTorikomi::buildStartRows()
     SpnThinN->setRange(1, 1000000);
     SpnThinN->setPrefix(QStringLiteral("n = "));
     SpnThinN->setMinimumWidth(charWidth(this, 10));
-    row->addWidget(label(QStringLiteral("開始行(&S)"), SpnStart));
-    row->addWidget(SpnStart);
-    row->addWidget(LblStartTime);
-    row->addStretch();
-    row->addWidget(label(QStringLiteral("間引き(&M)"), CmbThin));
-    row->addWidget(CmbThin);
-    row->addWidget(SpnThinN);
-    v->addLayout(row);
+    rows->addWidget(label(QStringLiteral("開始行(&S)"), SpnStart), 0, 0);
+    rows->addWidget(SpnStart, 0, 1);
+    rows->addWidget(LblStartTime, 0, 2, 1, 2);
+    rows->addWidget(label(QStringLiteral("間引き(&M)"), CmbThin), 1, 0);
+    rows->addWidget(CmbThin, 1, 1);
+    rows->addWidget(SpnThinN, 1, 2);
+    rows->setColumnStretch(3, 1);
+    v->addLayout(rows);
     return group;
 }
 
@@ -521,6 +521,9 @@ void FrmTorikomi::showPreview(const LoggerOverview &overview, const LoggerLayout
 void FrmTorikomi::showResult(const LoggerImportResult &result)
 {
     const LoggerOverview &overview = m_plot->overview();
+    // Columns and rows to choose from once a file is read.
+    for (QWidget *w : std::initializer_list<QWidget *>{CmbTimeCol, CmbValueCol, SpnStart})
+        w->setEnabled(!m_path.isEmpty() && result.layout.columnCount > 0);
     {
         ++m_filling;
         const int first = result.layout.firstDataLine;
@@ -532,7 +535,7 @@ void FrmTorikomi::showResult(const LoggerImportResult &result)
     }
     const bool automatic = m_choices.options.timeKind == LoggerTimeKind::Auto;
     LblTimeFound->setText(automatic && result.layout.timeKind != LoggerTimeKind::Auto
-                              ? QStringLiteral("（%1 と判定）").arg(LoggerTimeKindName(result.layout.timeKind))
+                              ? QStringLiteral("（%1と判定）").arg(LoggerTimeKindName(result.layout.timeKind))
                               : QString());
     LblStartTime->setText(result.ok ? QStringLiteral("時刻 %1").arg(result.firstTimeText) : QString());
 

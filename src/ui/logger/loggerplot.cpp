@@ -1,5 +1,7 @@
 #include "loggerplot.h"
 
+#include "core/numberformat.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -31,18 +33,20 @@ void LoggerPlot::setStartLine(int line)
 
 QSize LoggerPlot::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(QLatin1Char('0')) * 60, fontMetrics().height() * 7};
+    return {fontMetrics().horizontalAdvance(QLatin1Char('0')) * 60, fontMetrics().height() * 8};
 }
 
 QSize LoggerPlot::minimumSizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(QLatin1Char('0')) * 20, fontMetrics().height() * 7};
+    return {fontMetrics().horizontalAdvance(QLatin1Char('0')) * 20, fontMetrics().height() * 8};
 }
 
 QRectF LoggerPlot::plotArea() const
 {
-    const int pad = fontMetrics().height() / 2;
-    return QRectF(rect()).adjusted(pad, pad, -pad, -pad);
+    // Room for the level labels at the left and the time labels below.
+    const QFontMetrics fm = fontMetrics();
+    const int pad = fm.height() / 2;
+    return QRectF(rect()).adjusted(fm.horizontalAdvance(QStringLiteral("-00.00 m")) + pad, pad, -pad, -fm.height() - 2);
 }
 
 QPointF LoggerPlot::pointOf(double time, double level) const
@@ -60,6 +64,18 @@ void LoggerPlot::paintEvent(QPaintEvent *)
     painter.drawRect(area);
     if (m_overview.times.empty())
         return;
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics fm = fontMetrics();
+    const qreal below = area.bottom() + 2;
+    const QRectF timeRow(area.left(), below, area.width(), fm.height());
+    painter.drawText(timeRow, Qt::AlignLeft | Qt::AlignTop, FormatValue(m_frame.timeMin, u"0") + QStringLiteral(" 秒"));
+    painter.drawText(timeRow, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("最初のデータからの時間"));
+    painter.drawText(timeRow, Qt::AlignRight | Qt::AlignTop, FormatValue(m_frame.timeMax, u"0") + QStringLiteral(" 秒"));
+    if (m_frame.hasLevels) {
+        const QRectF levelColumn(0, area.top(), area.left() - 4, area.height());
+        painter.drawText(levelColumn, Qt::AlignRight | Qt::AlignTop, FormatValue(m_frame.levelMin, u"0.00") + QStringLiteral(" m"));
+        painter.drawText(levelColumn, Qt::AlignRight | Qt::AlignBottom, FormatValue(m_frame.levelMax, u"0.00") + QStringLiteral(" m"));
+    }
     if (!m_frame.hasLevels) {
         painter.setPen(palette().color(QPalette::PlaceholderText));
         painter.drawText(area, Qt::AlignCenter, QStringLiteral("水位を求められないため、描けません。"));
