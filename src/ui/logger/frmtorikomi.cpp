@@ -6,6 +6,7 @@
 #include "core/readingtable.h"
 #include "core/testrecord.h"
 #include "ui/dialogs/prompter.h"
+#include "ui/fieldlayout.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -31,26 +32,13 @@ namespace aquivo {
 
 namespace {
 
-const QString kTitle = QStringLiteral("測定データの取り込み");
+const QString kImportTitle = QStringLiteral("測定データの取り込み");
 // The progress dialog counts in thousandths of the file.
 constexpr int kProgressSteps = 1000;
 
 enum BaroChoice { BaroNone = 0, BaroConstant = 1, BaroFile = 2 };
 
-QLabel *label(const QString &text, QWidget *buddy = nullptr)
-{
-    auto *l = new QLabel(text);
-    if (buddy)
-        l->setBuddy(buddy);
-    return l;
-}
-
-int charWidth(const QWidget *w, int chars)
-{
-    return w->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 12;
-}
-
-QString count(qint64 n)
+QString groupedCount(qint64 n)
 {
     return QLocale(QLocale::Japanese).toString(n);
 }
@@ -61,7 +49,7 @@ QString columnCaption(const LoggerLayout &layout, int column)
     return name.isEmpty() ? QStringLiteral("%1 列目").arg(column) : QStringLiteral("%1 列目: %2").arg(column).arg(name);
 }
 
-bool fromHead(LoggerValueKind kind)
+bool levelFromHead(LoggerValueKind kind)
 {
     return kind != LoggerValueKind::LevelM && kind != LoggerValueKind::LevelCm;
 }
@@ -80,7 +68,7 @@ FrmTorikomi::FrmTorikomi(const TestRecord &record, const QString &dataFolder, Pr
     : QDialog(parent), m_record(record), m_dataFolder(dataFolder), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("FrmTorikomi"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kImportTitle);
     QString unreadable;
     m_choices = LoadLoggerChoices(dataFolder, &unreadable);
     m_choices.options.maxData = record.maxData();
@@ -126,7 +114,7 @@ void FrmTorikomi::build()
     // Enter in a box only ends its entry; importing is a choice of its own.
     for (QPushButton *b : {CmdImport, CmdCancel}) {
         b->setAutoDefault(false);
-        b->setMinimumWidth(charWidth(this, 12));
+        b->setMinimumWidth(DigitBoxWidth(this, 12));
         buttons->addWidget(b);
     }
     v->addLayout(buttons);
@@ -142,7 +130,7 @@ QWidget *FrmTorikomi::buildFileRows()
     TxbFile->setPlaceholderText(QStringLiteral("データロガーの CSV などのファイル"));
     CmdFile = new QPushButton(QStringLiteral("参照(&R)..."));
     CmdFile->setAutoDefault(false);
-    grid->addWidget(label(QStringLiteral("ファイル(&F)"), TxbFile), 0, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("ファイル(&F)"), TxbFile), 0, 0);
     grid->addWidget(TxbFile, 0, 1);
     grid->addWidget(CmdFile, 0, 2);
 
@@ -175,7 +163,7 @@ QWidget *FrmTorikomi::buildColumnRows()
     CmbTimeCol = new QComboBox;
     CmbValueCol = new QComboBox;
     for (QComboBox *c : {CmbTimeCol, CmbValueCol})
-        c->setMinimumWidth(charWidth(this, 22));
+        c->setMinimumWidth(DigitBoxWidth(this, 22));
     CmbTimeKind = new QComboBox;
     for (LoggerTimeKind k : {LoggerTimeKind::Auto, LoggerTimeKind::Seconds, LoggerTimeKind::Minutes, LoggerTimeKind::Clock,
                              LoggerTimeKind::DateTime})
@@ -187,26 +175,26 @@ QWidget *FrmTorikomi::buildColumnRows()
     LblTimeFound = new QLabel;
     LblTimeFound->setObjectName(QStringLiteral("LblTimeFound"));
 
-    grid->addWidget(label(QStringLiteral("時刻の列(&T)"), CmbTimeCol), 0, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("時刻の列(&T)"), CmbTimeCol), 0, 0);
     grid->addWidget(CmbTimeCol, 0, 1);
-    grid->addWidget(label(QStringLiteral("形式(&K)"), CmbTimeKind), 0, 2);
+    grid->addWidget(FieldLabel(QStringLiteral("形式(&K)"), CmbTimeKind), 0, 2);
     grid->addWidget(CmbTimeKind, 0, 3);
     grid->addWidget(LblTimeFound, 0, 4);
-    grid->addWidget(label(QStringLiteral("値の列(&V)"), CmbValueCol), 1, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("値の列(&V)"), CmbValueCol), 1, 0);
     grid->addWidget(CmbValueCol, 1, 1);
-    grid->addWidget(label(QStringLiteral("種類(&Y)"), CmbValueKind), 1, 2);
+    grid->addWidget(FieldLabel(QStringLiteral("種類(&Y)"), CmbValueKind), 1, 2);
     grid->addWidget(CmbValueKind, 1, 3);
 
     TxbDepth = new QLineEdit;
     TxbDepth->setObjectName(QStringLiteral("TxbDepth"));
     TxbDepth->setAlignment(Qt::AlignRight);
-    TxbDepth->setFixedWidth(charWidth(this, 8));
+    TxbDepth->setFixedWidth(DigitBoxWidth(this, 8));
     TxbDepth->setToolTip(QStringLiteral("水頭や圧力から水位を求めるときの、基準点からセンサーまでの深さです。"));
     auto *depthRow = new QHBoxLayout;
     depthRow->addWidget(TxbDepth);
-    depthRow->addWidget(label(QStringLiteral("ｍ（基準点から下へ）")));
+    depthRow->addWidget(FieldLabel(QStringLiteral("ｍ（基準点から下へ）")));
     depthRow->addStretch();
-    grid->addWidget(label(QStringLiteral("センサーの深さ(&D)"), TxbDepth), 2, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("センサーの深さ(&D)"), TxbDepth), 2, 0);
     grid->addLayout(depthRow, 2, 1, 1, 4);
 
     m_baroGroup = new QButtonGroup(this);
@@ -219,7 +207,7 @@ QWidget *FrmTorikomi::buildColumnRows()
     TxbBaroKpa = new QLineEdit;
     TxbBaroKpa->setObjectName(QStringLiteral("TxbBaroKpa"));
     TxbBaroKpa->setAlignment(Qt::AlignRight);
-    TxbBaroKpa->setFixedWidth(charWidth(this, 8));
+    TxbBaroKpa->setFixedWidth(DigitBoxWidth(this, 8));
     TxbBaroFile = new QLineEdit;
     TxbBaroFile->setObjectName(QStringLiteral("TxbBaroFile"));
     CmdBaroFile = new QPushButton(QStringLiteral("参照(&E)..."));
@@ -229,12 +217,12 @@ QWidget *FrmTorikomi::buildColumnRows()
     baroRow->addSpacing(8);
     baroRow->addWidget(constant);
     baroRow->addWidget(TxbBaroKpa);
-    baroRow->addWidget(label(QStringLiteral("kPa")));
+    baroRow->addWidget(FieldLabel(QStringLiteral("kPa")));
     baroRow->addSpacing(8);
     baroRow->addWidget(file);
     baroRow->addWidget(TxbBaroFile, 1);
     baroRow->addWidget(CmdBaroFile);
-    grid->addWidget(label(QStringLiteral("気圧の補正")), 3, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("気圧の補正")), 3, 0);
     grid->addLayout(baroRow, 3, 1, 1, 4);
     grid->setColumnStretch(4, 1);
     return group;
@@ -246,7 +234,7 @@ QWidget *FrmTorikomi::buildStartRows()
     auto *v = new QVBoxLayout(group);
     m_plot = new LoggerPlot;
     v->addWidget(m_plot);
-    auto *hint = label(QStringLiteral("図をクリックすると、その時刻に最も近い行が開始行になります。水位が動き始める所を選んでください。"));
+    auto *hint = FieldLabel(QStringLiteral("図をクリックすると、その時刻に最も近い行が開始行になります。水位が動き始める所を選んでください。"));
     hint->setWordWrap(true);
     v->addWidget(hint);
 
@@ -255,7 +243,7 @@ QWidget *FrmTorikomi::buildStartRows()
     SpnStart->setObjectName(QStringLiteral("SpnStart"));
     SpnStart->setKeyboardTracking(false);
     SpnStart->setSuffix(QStringLiteral(" 行目"));
-    SpnStart->setMinimumWidth(charWidth(this, 12));
+    SpnStart->setMinimumWidth(DigitBoxWidth(this, 12));
     LblStartTime = new QLabel;
     LblStartTime->setObjectName(QStringLiteral("LblStartTime"));
     CmbThin = new QComboBox;
@@ -267,11 +255,11 @@ QWidget *FrmTorikomi::buildStartRows()
     SpnThinN->setKeyboardTracking(false);
     SpnThinN->setRange(1, 1000000);
     SpnThinN->setPrefix(QStringLiteral("n = "));
-    SpnThinN->setMinimumWidth(charWidth(this, 10));
-    rows->addWidget(label(QStringLiteral("開始行(&S)"), SpnStart), 0, 0);
+    SpnThinN->setMinimumWidth(DigitBoxWidth(this, 10));
+    rows->addWidget(FieldLabel(QStringLiteral("開始行(&S)"), SpnStart), 0, 0);
     rows->addWidget(SpnStart, 0, 1);
     rows->addWidget(LblStartTime, 0, 2, 1, 2);
-    rows->addWidget(label(QStringLiteral("間引き(&M)"), CmbThin), 1, 0);
+    rows->addWidget(FieldLabel(QStringLiteral("間引き(&M)"), CmbThin), 1, 0);
     rows->addWidget(CmbThin, 1, 1);
     rows->addWidget(SpnThinN, 1, 2);
     rows->setColumnStretch(3, 1);
@@ -365,7 +353,7 @@ void FrmTorikomi::takeChoices()
 void FrmTorikomi::enableKinds()
 {
     const auto kind = LoggerValueKind(CmbValueKind->currentData().toInt());
-    TxbDepth->setEnabled(fromHead(kind));
+    TxbDepth->setEnabled(levelFromHead(kind));
     const bool pressure = kind == LoggerValueKind::PressureKpa;
     for (QAbstractButton *b : m_baroGroup->buttons())
         b->setEnabled(pressure);
@@ -445,7 +433,7 @@ void FrmTorikomi::refresh()
 LoggerImportResult FrmTorikomi::run(LoggerOverview *overview)
 {
     const std::unique_ptr<Prompter::Progress> progress =
-        m_prompter.progress(this, kTitle, QStringLiteral("測定データのファイルを読んでいます..."), kProgressSteps);
+        m_prompter.progress(this, kImportTitle, QStringLiteral("測定データのファイルを読んでいます..."), kProgressSteps);
     int shown = -1;
     const LoggerProgress report = [&](qint64 done, qint64 total) {
         const int step = total > 0 ? int(std::min(done, total) * kProgressSteps / total) : 0;
@@ -550,7 +538,7 @@ void FrmTorikomi::showResult(const LoggerImportResult &result)
         LblCount->setText(result.error);
     } else {
         LblCount->setText(QStringLiteral("取り込む水位データ: %1 件（データ %2 行のうち %3 行目から、%4 ～ %5）")
-                              .arg(count(qint64(result.times.size())), count(result.rowsRead))
+                              .arg(groupedCount(qint64(result.times.size())), groupedCount(result.rowsRead))
                               .arg(result.startLine)
                               .arg(result.firstTimeText, result.lastTimeText));
     }
@@ -562,7 +550,7 @@ void FrmTorikomi::showResult(const LoggerImportResult &result)
 void FrmTorikomi::onImport()
 {
     if (m_path.isEmpty()) {
-        m_prompter.message(this, kTitle, QStringLiteral("取り込むファイルを選んでください。"), Prompter::Icon::Information);
+        m_prompter.message(this, kImportTitle, QStringLiteral("取り込むファイルを選んでください。"), Prompter::Icon::Information);
         return;
     }
     // A box still being typed in counts, though it was not left.
@@ -572,11 +560,11 @@ void FrmTorikomi::onImport()
     if (m_result.cancelled)
         return;
     if (!m_result.ok) {
-        m_prompter.message(this, kTitle, m_result.error, Prompter::Icon::Warning);
+        m_prompter.message(this, kImportTitle, m_result.error, Prompter::Icon::Warning);
         return;
     }
     if (HasReadings(m_record)
-        && m_prompter.ask(this, kTitle,
+        && m_prompter.ask(this, kImportTitle,
                           QStringLiteral("いまの水位データ（%1 件）を、取り込む %2 件の水位データで置き換えます。\n"
                                          "試験の情報はそのまま残ります。よろしいですか？")
                               .arg(m_record.ReadingCount)
