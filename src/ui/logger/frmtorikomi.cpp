@@ -423,6 +423,11 @@ void FrmTorikomi::refresh()
 {
     if (m_path.isEmpty())
         return;
+    // A file whose first reading was stopped has no columns yet.
+    if (CmbTimeCol->count() == 0) {
+        setFile(m_path);
+        return;
+    }
     takeChoices();
     LoggerOverview overview;
     const LoggerImportResult result = run(&overview);

@@ -254,6 +254,8 @@ TEST_F(FrmTorikomiTest, AReadingCancelledInItsProgressDialogImportsNothing)
     QTest::mouseClick(d->importButton(), Qt::LeftButton);
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(d->imported().times.size(), 50u);
+    EXPECT_EQ(d->previewTable()->rowCount(), 20);
+    EXPECT_EQ(d->timeColumnBox()->count(), 2);
     EXPECT_EQ(prompter.progressSeen.last().steps.last(), 1000);
 }
 
