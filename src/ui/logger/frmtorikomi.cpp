@@ -367,24 +367,25 @@ void FrmTorikomi::enableKinds()
 
 // ---- Files ----
 
-void FrmTorikomi::chooseFile()
+QString FrmTorikomi::askForFile(const QString &title)
 {
     Prompter::FileRequest request;
-    request.title = QStringLiteral("測定データのファイル");
+    request.title = title;
     request.filters = {QStringLiteral("測定データ (*.csv *.txt *.dat *.CSV *.TXT *.DAT)"), QStringLiteral("すべてのファイル (*.*)")};
     request.directory = m_path.isEmpty() ? m_choices.lastFolder : QFileInfo(m_path).absolutePath();
-    const QString path = m_prompter.openFile(this, request);
+    return m_prompter.openFile(this, request);
+}
+
+void FrmTorikomi::chooseFile()
+{
+    const QString path = askForFile(QStringLiteral("測定データのファイル"));
     if (!path.isEmpty())
         setFile(path);
 }
 
 void FrmTorikomi::chooseBaroFile()
 {
-    Prompter::FileRequest request;
-    request.title = QStringLiteral("気圧ファイル");
-    request.filters = {QStringLiteral("測定データ (*.csv *.txt *.dat *.CSV *.TXT *.DAT)"), QStringLiteral("すべてのファイル (*.*)")};
-    request.directory = m_path.isEmpty() ? m_choices.lastFolder : QFileInfo(m_path).absolutePath();
-    const QString path = m_prompter.openFile(this, request);
+    const QString path = askForFile(QStringLiteral("気圧ファイル"));
     if (path.isEmpty())
         return;
     TxbBaroFile->setText(QDir::toNativeSeparators(path));

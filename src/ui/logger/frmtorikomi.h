@@ -67,6 +67,7 @@ private:
     QWidget *buildStartRows();
     void connectChanges();
 
+    QString askForFile(const QString &title);
     void chooseFile();
     void chooseBaroFile();
     void setFile(const QString &path);
