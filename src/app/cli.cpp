@@ -1,52 +1,26 @@
 #include "cli.h"
 
 #include "core/datafolder.h"
+#include "core/savefile.h"
 #include "core/settings.h"
 #include "core/testload.h"
 #include "core/testrecord.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 
 namespace aquivo::cli {
 
-QString takeDataDirOption(QStringList &args, bool *ok)
-{
-    *ok = true;
-    QString option;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == QLatin1String("--data-dir")) {
-            if (i + 1 >= args.size()) {
-                printErr(QStringLiteral("aquivo: --data-dir にフォルダーが指定されていません。"));
-                *ok = false;
-                return {};
-            }
-            option = args.at(i + 1);
-            args.remove(i, 2);
-            --i;
-        } else if (a.startsWith(QLatin1String("--data-dir="))) {
-            option = a.mid(11);
-            args.removeAt(i);
-            --i;
-        }
-    }
-    return option;
-}
-
-QString takeDataFolder(QStringList &args, bool *ok)
-{
-    const QString option = takeDataDirOption(args, ok);
-    return *ok ? ResolveDataFolder(option, QCoreApplication::applicationDirPath()) : QString();
-}
-
 Arguments parseArguments(const QStringList &args, const QList<QStringList> &valueOptions,
                          const QStringList &flagOptions)
 {
     Arguments parsed;
+    QList<QStringList> options = valueOptions;
+    options << QStringList{QStringLiteral("--data-dir")};
     auto valueOption = [&](const QString &name) -> QString {
-        for (const QStringList &spellings : valueOptions) {
+        for (const QStringList &spellings : options) {
             if (spellings.contains(name))
                 return spellings.constFirst();
         }
@@ -57,21 +31,73 @@ Arguments parseArguments(const QStringList &args, const QList<QStringList> &valu
         const qsizetype eq = a.startsWith(QLatin1String("--")) ? a.indexOf(QLatin1Char('=')) : -1;
         const QString name = eq > 0 ? a.left(eq) : a;
         if (const QString key = valueOption(name); !key.isEmpty()) {
-            if (eq > 0)
-                parsed.values.insert(key, a.mid(eq + 1));
-            else if (i + 1 < args.size())
-                parsed.values.insert(key, args.at(++i));
-            else
+            QString value;
+            if (eq > 0) {
+                value = a.mid(eq + 1);
+            } else if (i + 1 < args.size()) {
+                value = args.at(++i);
+            } else {
                 parsed.error = QStringLiteral("%1 に値が指定されていません。").arg(a);
+                break;
+            }
+            parsed.values.insert(key, value);
+            parsed.words.append({key, value});
         } else if (flagOptions.contains(a)) {
             parsed.flags.insert(a);
+            parsed.words.append({a, QString()});
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
             parsed.error = QStringLiteral("不明なオプションです: %1").arg(a);
         } else {
             parsed.files << a;
+            parsed.words.append({QString(), a});
         }
     }
     return parsed;
+}
+
+QString dataFolderOf(const Arguments &parsed)
+{
+    const DataFolderResult resolved =
+        ResolveDataFolder(parsed.value(QStringLiteral("--data-dir")), QCoreApplication::applicationDirPath());
+    if (!resolved.error.isEmpty()) {
+        printErr(resolved.error);
+        return QString();
+    }
+    return resolved.folder;
+}
+
+AppSettings loadSettings(const QString &dataFolder)
+{
+    QString error;
+    const AppSettings settings = LoadSettings(dataFolder, {}, &error);
+    if (!error.isEmpty())
+        printErr(QStringLiteral("%1: %2（既定の設定を使います）").arg(SettingsFilePath(dataFolder), error));
+    return settings;
+}
+
+bool refuseOwnInput(const QString &command, const QString &usage, const QString &output, const QStringList &inputs)
+{
+    if (SaveFile::isStandardOutput(output))
+        return false;
+    const QFileInfo out(output);
+    if (!out.exists())
+        return false;
+    for (const QString &input : inputs) {
+        const QFileInfo in(input);
+        if (in.exists() && in.canonicalFilePath() == out.canonicalFilePath()) {
+            usageError(command, QStringLiteral("出力先 %1 は入力のファイル %2 と同じです。").arg(output, input), usage);
+            return true;
+        }
+    }
+    return false;
+}
+
+void printResult(const QString &output, const QString &line)
+{
+    if (SaveFile::isStandardOutput(output))
+        printErr(line);
+    else
+        printOut(line);
 }
 
 bool loadTest(const QString &path, const AppSettings &settings, TestRecord &record, QString *version)

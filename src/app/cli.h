@@ -16,28 +16,44 @@ namespace aquivo::cli {
 // Exit codes of the headless subcommands.
 enum ExitCode { ExitOk = 0, ExitFileError = 1, ExitUsage = 2 };
 
-// The data folder from --data-dir (removed from args), AQUIVO_DATA_DIR or
-// the default; empty and an error printed when the option lacks a value.
-QString takeDataFolder(QStringList &args, bool *ok);
-// Only the option's value ("" when absent), for use before an application
-// object exists.
-QString takeDataDirOption(QStringList &args, bool *ok);
-
-// The arguments of a subcommand after --data-dir was taken out.
+// The arguments of a subcommand. --data-dir is an option of every one.
 struct Arguments
 {
+    // Every word in the order given: an option with its value, or a file
+    // (no option), for arguments whose meaning depends on their order.
+    struct Word
+    {
+        QString option; // the first spelling; empty for a file
+        QString value;
+    };
+
     QStringList files;
     QHash<QString, QString> values; // by the first spelling of the option
     QSet<QString> flags;
+    QList<Word> words;
     QString error; // a usage error, empty when the arguments are fine
 
     QString value(const QString &option) const { return values.value(option); }
+    bool has(const QString &option) const { return values.contains(option) || flags.contains(option); }
 };
 
 // Options are given as lists of spellings, such as {"-o", "--output"}.
 // A value option also takes the form --name=value.
-Arguments parseArguments(const QStringList &args, const QList<QStringList> &valueOptions,
+Arguments parseArguments(const QStringList &args, const QList<QStringList> &valueOptions = {},
                          const QStringList &flagOptions = {});
+
+// The data folder the arguments name (--data-dir, AQUIVO_DATA_DIR or the
+// default). Empty when a named folder cannot serve; the reason is printed.
+QString dataFolderOf(const Arguments &parsed);
+// The settings of the data folder. A settings file that cannot be read is
+// named on stderr; its defaults stand.
+AppSettings loadSettings(const QString &dataFolder);
+// An output that is one of the inputs would destroy it: prints the usage
+// error naming both and returns true.
+bool refuseOwnInput(const QString &command, const QString &usage, const QString &output, const QStringList &inputs);
+// Where the result line goes: stdout, or stderr when the output itself
+// goes to stdout (-o -).
+void printResult(const QString &output, const QString &line);
 
 // Reads a test file into a record reset for the settings and runs the first
 // analysis step. On failure prints "path: reason" and returns false.
@@ -66,6 +82,7 @@ int runSheet(QStringList args);
 int runList(QStringList args);
 int runDiagnose(QStringList args);
 int runDeliver(QStringList args);
+int runImport(QStringList args);
 // Whether the list's arguments ask for pages (a PDF), which need fonts.
 bool listDraws(const QStringList &args);
 

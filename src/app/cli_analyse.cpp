@@ -64,23 +64,36 @@ QString jsonBool(bool b)
     return b ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-// The fit statistics, the 95 % interval of k, the head ratios and the
-// warnings; null, "" or [] for a test that is not analysable.
+QString jsonObject(const QString &code, const QString &text)
+{
+    return QStringLiteral("{\"code\":%1,\"text\":%2}").arg(jsonString(code), jsonString(text));
+}
+
+// The fit statistics, the 95 % interval of k, k of the neighbouring
+// windows and of the recommended band, the head ratios and the warnings;
+// null, "" or [] for a test that is not analysable, whose reason is given.
 void appendDiagnostics(QStringList &f, const Outcome &o)
 {
     const FitDiagnostics &d = o.diagnostics;
     const bool stats = o.analysable && d.hasRange();
+    const auto neighbour = [stats](const std::optional<NeighbourWindow> &w) {
+        return jsonString(stats && w ? w->k : QString());
+    };
     f << QStringLiteral("\"n\":") + (stats ? QString::number(d.n) : QStringLiteral("null"))
       << QStringLiteral("\"r2\":") + (stats ? jsonNumber(d.r2) : QStringLiteral("null"))
       << QStringLiteral("\"gradientStdErr\":") + (stats && d.n >= 3 ? jsonNumber(d.gradientStdErr) : QStringLiteral("null"))
       << QStringLiteral("\"kLow\":") + jsonString(stats ? d.kLow : QString())
       << QStringLiteral("\"kHigh\":") + jsonString(stats ? d.kHigh : QString())
+      << QStringLiteral("\"kNeighbours\":[%1,%2]").arg(neighbour(d.earlier), neighbour(d.later))
+      << QStringLiteral("\"kRecommendedRange\":") + jsonString(stats ? d.kRecommendedRange : QString())
       << QStringLiteral("\"headRatio1\":") + (stats ? jsonOptional(d.headRatio1) : QStringLiteral("null"))
-      << QStringLiteral("\"headRatio2\":") + (stats ? jsonOptional(d.headRatio2) : QStringLiteral("null"));
+      << QStringLiteral("\"headRatio2\":") + (stats ? jsonOptional(d.headRatio2) : QStringLiteral("null"))
+      << QStringLiteral("\"reason\":") + (d.refusal ? jsonObject(d.refusal->code, d.refusal->text) : QStringLiteral("null"));
     QStringList warnings;
     if (stats) {
         for (const FitWarning &w : d.warnings)
-            warnings << QStringLiteral("{\"code\":%1,\"text\":%2}").arg(jsonString(w.code), jsonString(w.text));
+            warnings << QStringLiteral("{\"code\":%1,\"text\":%2,\"effect\":%3}")
+                            .arg(jsonString(w.code), jsonString(w.text), jsonString(w.effect));
     }
     f << QStringLiteral("\"warnings\":[") + warnings.join(QLatin1Char(',')) + QLatin1Char(']');
     if (!o.windows)
@@ -90,25 +103,26 @@ void appendDiagnostics(QStringList &f, const Outcome &o)
         rows << QStringLiteral("{\"first\":%1,\"last\":%2,\"r\":%3,\"k\":%4,\"scanned\":%5,\"chosen\":%6}")
                     .arg(w.first)
                     .arg(w.last)
-                    .arg(jsonFloat(float(w.absR)), jsonString(w.k), jsonBool(w.scanned), jsonBool(w.chosen));
+                    .arg(jsonFloat(w.absR), jsonString(w.k), jsonBool(w.scanned), jsonBool(w.chosen));
     f << QStringLiteral("\"windows\":[") + rows.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
-// The interval and the warning codes after k on the readable line.
+// The interval and the warnings, in Japanese with what each does to k,
+// after k on the readable line.
 QString readableDiagnostics(const FitDiagnostics &d)
 {
     QString text;
     if (!d.kHigh.isEmpty())
-        text += QStringLiteral(" (95%: %1～%2)").arg(d.kLow.isEmpty() ? QStringLiteral("-") : d.kLow, d.kHigh);
+        text += QStringLiteral(" (95%: %1～%2)").arg(d.kLow.isEmpty() ? QStringLiteral("下限なし") : d.kLow, d.kHigh);
     return text;
 }
 
-QString warningCodes(const FitDiagnostics &d)
+QString warningTitles(const FitDiagnostics &d)
 {
-    QStringList codes;
+    QStringList titles;
     for (const FitWarning &w : d.warnings)
-        codes << w.code;
-    return codes.isEmpty() ? QString() : QStringLiteral("  [%1]").arg(codes.join(QStringLiteral(", ")));
+        titles << (w.effect.isEmpty() ? w.title : w.title + QLatin1Char(' ') + w.effect);
+    return titles.isEmpty() ? QString() : QStringLiteral("  [注意：%1]").arg(titles.join(QStringLiteral("、")));
 }
 
 QString jsonLine(const QString &path, const TestRecord &r, const Outcome &o)
@@ -131,32 +145,39 @@ QString jsonLine(const QString &path, const TestRecord &r, const Outcome &o)
 
 QString readableLine(const QString &path, const TestRecord &r, const Outcome &o)
 {
-    if (!o.analysable)
-        return QStringLiteral("%1  解析不能  (%2, %3 readings)").arg(path, o.version).arg(r.ReadingCount);
+    const FitDiagnostics &d = o.diagnostics;
+    if (!o.analysable) {
+        const QString reason = d.refusal ? QStringLiteral("  理由：") + d.refusal->text : QString();
+        return QStringLiteral("%1  解析不能  (%2、測定値 %3 個)%4")
+            .arg(path, o.version, QString::number(r.ReadingCount), reason);
+    }
+    // The readings the fit took, which a calculation point before the
+    // first reading does not name.
+    const int first = d.hasRange() ? d.points[d.rangeFirst].reading : r.CalcPoint[0];
+    const int last = d.hasRange() ? d.points[d.rangeLast].reading : r.CalcPoint[1];
     // One arg() call, so a "%1" in a path is never taken for a placeholder.
-    return QStringLiteral("%1  k = %2 m/s%3  r = %4  points %5–%6%7")
-        .arg(path, r.KText, readableDiagnostics(o.diagnostics), correlationText(r), QString::number(r.CalcPoint[0]),
-             QString::number(r.CalcPoint[1]), warningCodes(o.diagnostics));
+    return QStringLiteral("%1  k = %2 m/s%3  r = %4  計算点 No.%5～%6%7")
+        .arg(path, r.KText, readableDiagnostics(d), correlationText(r), QString::number(first), QString::number(last),
+             warningTitles(d));
 }
 
 } // namespace
 
 int runAnalyse(QStringList args)
 {
-    bool ok = true;
-    const QString dataFolder = takeDataFolder(args, &ok);
-    if (!ok)
-        return ExitUsage;
     const Arguments parsed = parseArguments(args, {}, {QStringLiteral("--json"), QStringLiteral("--windows")});
     const QString usage = QStringLiteral("使い方: aquivo analyse [--data-dir DIR] [--json [--windows]] FILE...");
     if (!parsed.error.isEmpty() || parsed.files.isEmpty())
         return usageError(QStringLiteral("analyse"), parsed.error, usage);
+    const QString dataFolder = dataFolderOf(parsed);
+    if (dataFolder.isEmpty())
+        return ExitFileError;
     const bool json = parsed.flags.contains(QStringLiteral("--json"));
     const bool windows = parsed.flags.contains(QStringLiteral("--windows"));
     if (windows && !json)
         return usageError(QStringLiteral("analyse"), QStringLiteral("--windows は --json と一緒に指定してください。"), usage);
 
-    const AppSettings settings = LoadSettings(dataFolder);
+    const AppSettings settings = loadSettings(dataFolder);
     int failures = 0;
     for (const QString &path : parsed.files) {
         TestRecord record;

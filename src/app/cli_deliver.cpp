@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "core/savefile.h"
 #include "core/settings.h"
 #include "render/deliveryoutput.h"
 
@@ -19,11 +20,6 @@ int deliverUsageError(const QString &reason)
 
 int runDeliver(QStringList args)
 {
-    bool ok = true;
-    const QString dataFolder = takeDataFolder(args, &ok);
-    if (!ok)
-        return ExitUsage;
-
     const QString overwrite = QStringLiteral("--overwrite");
     const QString strict = QStringLiteral("--strict");
     const Arguments parsed = parseArguments(args,
@@ -47,10 +43,15 @@ int runDeliver(QStringList args)
         if (!number || request.first < 1 || request.first > MaxDeliveryNumber)
             return deliverUsageError(QStringLiteral("--first には 1 から 999 までの番号を指定してください: %1").arg(first));
     }
+    if (SaveFile::isStandardOutput(request.folder))
+        return deliverUsageError(QStringLiteral("deliver の出力先はフォルダーです。標準出力 (-o -) には書き出せません。"));
+    const QString dataFolder = dataFolderOf(parsed);
+    if (dataFolder.isEmpty())
+        return ExitFileError;
     request.overwrite = parsed.flags.contains(overwrite);
     request.strict = parsed.flags.contains(strict);
     request.dataFolder = dataFolder;
-    request.settings = LoadSettings(dataFolder);
+    request.settings = loadSettings(dataFolder);
     // Without --style, the style of `aquivo sheet`: the one last chosen.
     request.style = request.settings.DataSheet;
     if (const QString styleName = parsed.value(QStringLiteral("--style")); !styleName.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "core/savefile.h"
 #include "core/settings.h"
 #include "core/testrecord.h"
 #include "render/sheetoutput.h"
@@ -34,11 +35,6 @@ int styleFromName(const QString &name)
 
 int runSheet(QStringList args)
 {
-    bool ok = true;
-    const QString dataFolder = takeDataFolder(args, &ok);
-    if (!ok)
-        return ExitUsage;
-
     const Arguments parsed = parseArguments(
         args, {{QStringLiteral("-o"), QStringLiteral("--output")}, {QStringLiteral("--style")}},
         {QStringLiteral("--progress")});
@@ -53,7 +49,12 @@ int runSheet(QStringList args)
     if (output.isEmpty())
         return sheetUsageError(QStringLiteral("出力するPDFファイルを -o で指定してください。"));
 
-    const AppSettings settings = LoadSettings(dataFolder);
+    const QString dataFolder = dataFolderOf(parsed);
+    if (dataFolder.isEmpty())
+        return ExitFileError;
+    if (refuseOwnInput(QStringLiteral("sheet"), QString::fromUtf16(kSheetUsage), output, {input, SettingsFilePath(dataFolder)}))
+        return ExitUsage;
+    const AppSettings settings = loadSettings(dataFolder);
     int style = settings.DataSheet;
     if (const QString styleName = parsed.value(QStringLiteral("--style")); !styleName.isEmpty()) {
         style = styleFromName(styleName);
@@ -72,9 +73,9 @@ int runSheet(QStringList args)
         printErr(QStringLiteral("%1: %2").arg(output, written.reason));
         return ExitFileError;
     }
-    printOut(QStringLiteral("データシートを作成しました: %1 (%2ページ)")
-                 .arg(QFileInfo(output).absoluteFilePath())
-                 .arg(pages));
+    printResult(output, QStringLiteral("データシートを作成しました: %1 (%2ページ)")
+                            .arg(SaveFile::isStandardOutput(output) ? output : QFileInfo(output).absoluteFilePath())
+                            .arg(pages));
     return ExitOk;
 }
 

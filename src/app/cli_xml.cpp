@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "core/savefile.h"
 #include "core/settings.h"
 #include "core/testrecord.h"
 #include "exchange/exchangesettings.h"
@@ -18,11 +19,6 @@ const char16_t kXmlUsage[] = u"使い方: aquivo xml [--data-dir DIR] FILE.JFE [
 
 int runXml(QStringList args)
 {
-    bool ok = true;
-    const QString dataFolder = takeDataFolder(args, &ok);
-    if (!ok)
-        return ExitUsage;
-
     const Arguments parsed = parseArguments(args, {{QStringLiteral("-o"), QStringLiteral("--output")}});
     if (!parsed.error.isEmpty() || parsed.files.size() != 1) {
         const QString reason = !parsed.error.isEmpty() ? parsed.error
@@ -30,13 +26,19 @@ int runXml(QStringList args)
                                                       : QString();
         return usageError(QStringLiteral("xml"), reason, QString::fromUtf16(kXmlUsage));
     }
+    const QString dataFolder = dataFolderOf(parsed);
+    if (dataFolder.isEmpty())
+        return ExitFileError;
     const QString input = parsed.files.constFirst();
     // The name the exchange window proposes for a document of site 000, test 001.
     QString output = parsed.value(QStringLiteral("-o"));
     if (output.isEmpty())
         output = QDir::current().filePath(QStringLiteral("TS000001.XML"));
 
-    const AppSettings settings = LoadSettings(dataFolder);
+    if (refuseOwnInput(QStringLiteral("xml"), QString::fromUtf16(kXmlUsage), output,
+                       {input, SettingsFilePath(dataFolder), ExchangeSettingsPath(dataFolder)}))
+        return ExitUsage;
+    const AppSettings settings = loadSettings(dataFolder);
     TestRecord record;
     if (!loadTest(input, settings, record))
         return ExitFileError;
@@ -53,7 +55,7 @@ int runXml(QStringList args)
         printErr(QStringLiteral("%1: %2").arg(output, written.error));
         return ExitFileError;
     }
-    printOut(QStringLiteral("XMLファイルを作成しました: %1").arg(QFileInfo(output).absoluteFilePath()));
+    printResult(output, QStringLiteral("XMLファイルを作成しました: %1").arg(SaveFile::isStandardOutput(output) ? output : QFileInfo(output).absoluteFilePath()));
     return ExitOk;
 }
 

@@ -9,9 +9,16 @@
 #include <QDir>
 #include <QHashSeed>
 #include <QLibraryInfo>
+#include <QMessageBox>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -38,6 +45,7 @@ const Command kCommands[] = {
     {"list", false, cli::runList, cli::listDraws},
     {"diagnose", true, cli::runDiagnose},
     {"deliver", true, cli::runDeliver},
+    {"import", false, cli::runImport},
 };
 
 const char *const kUsage =
@@ -51,6 +59,11 @@ const char *const kUsage =
     "       aquivo diagnose [--data-dir DIR] FILE.JFE -o OUT.pdf|OUT.png\n"
     "       aquivo deliver [--data-dir DIR] [--style basic|jgs1995|jgs2003] [--first N]\n"
     "                      [--overwrite] [--strict] FILE.JFE... -o FOLDER\n"
+    "       aquivo import [--data-dir DIR] [--template TEST.JFE] [--time-col N[,M]] [--value-col N]\n"
+    "                     [--time auto|seconds|minutes|clock|datetime]\n"
+    "                     [--value level-m|level-cm|head-m|head-cm|kpa] [--sensor-depth M]\n"
+    "                     [--baro-kpa X | --baro FILE] [--start ROW] [--thin all|every:N|log:N]\n"
+    "                     FILE -o OUT.JFE\n"
     "       aquivo --help | --version\n"
     "\n"
     "  --style basic|jgs1995|jgs2003\n"
@@ -71,8 +84,24 @@ const char *const kUsage =
     "  --first N           deliver の最初の番号 (TS000001 の 001、999 まで)\n"
     "  --overwrite         deliver で同じ名前のファイルを上書きします\n"
     "  --strict            deliver で納品で使えない文字のある試験は書きません\n"
+    "  --template TEST.JFE import で見出しと試験条件を写す試験ファイル (省略時は新しい試験)\n"
+    "  --time-col N[,M]    import の時刻の列 (1 から)。日付と時刻が二つの列なら N,M\n"
+    "  --value-col N       import の値の列 (省略時は時刻の次の列)\n"
+    "  --time KIND         時刻の形式: auto (自動判定)、seconds (経過秒)、minutes (経過分)、\n"
+    "                      clock (時:分:秒、日付をまたいでよい)、datetime (年/月/日 時:分:秒)\n"
+    "  --value KIND        値の種類: level-m、level-cm (基準点からの水位)、head-m、head-cm\n"
+    "                      (センサー上の水頭)、kpa (圧力、水頭 = kPa / 9.80665)\n"
+    "  --sensor-depth M    基準点からのセンサーの深さ (m)。水位 = 深さ - 水頭。湧水圧試験の\n"
+    "                      ひな形では水圧計設置深さ - 基準点の位置が既定値です\n"
+    "  --baro-kpa X        絶対圧から差し引く気圧 (kPa)\n"
+    "  --baro FILE         気圧計のファイル (時刻, kPa)。時刻で直線補間して差し引きます\n"
+    "  --start ROW         試験の開始とする行 (ファイルの行番号)。経過時間はこの行から数えます\n"
+    "  --thin all|every:N|log:N  間引き: すべて、N 行ごと、経過時間の 1 桁ごとに N 点\n"
     "  -h, --help          この説明を表示します\n"
     "  --version           バージョンを表示します\n"
+    "\n"
+    "例: aquivo import --template BH01.JFE --value kpa --sensor-depth 25.0 --baro baro.csv \\\n"
+    "        --thin log:20 logger.csv -o BH01.JFE\n"
     "\n"
     "終了コード: 0 成功、1 ファイルを読み書きできなかった、2 使い方の誤り\n";
 
@@ -107,23 +136,52 @@ void KeepLargeBlocksForReuse()
 #endif
 }
 
+// The subcommands speak Japanese on stderr, in their own words. Qt's own
+// notes (a runtime folder not set under cron or sudo, a font it substitutes)
+// are English and say nothing the user can act on: they are dropped.
+void DropQtMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+// Without XDG_RUNTIME_DIR (sudo, cron) Qt warns and falls back to a shared
+// folder; the window gets a private one of its own instead.
+void EnsureRuntimeFolder()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QByteArray folder = QByteArray("/tmp/aquivo-runtime-") + QByteArray::number(::getuid());
+    struct stat info {};
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        return;
+    if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()
+        || (info.st_mode & 0077) != 0)
+        return; // not ours to use: Qt chooses and says so
+    qputenv("XDG_RUNTIME_DIR", folder);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     KeepLargeBlocksForReuse();
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0
+                      || std::strcmp(argv[1], "--version") == 0 || findCommand(argv[1])))
+        qInstallMessageHandler(DropQtMessages);
+    else
+        EnsureRuntimeFolder();
     if (argc >= 2) {
         const QByteArray first = argv[1];
         if (first == "--help" || first == "-h") {
             QCoreApplication app(argc, argv);
             cli::printOut(QString::fromUtf8(kUsage).trimmed());
             // Where the settings are read from on this machine, as the
-            // window and the subcommands would find it.
-            QStringList rest = wordsFrom(argc, argv, 2);
-            bool ok = true;
-            const QString folder = cli::takeDataFolder(rest, &ok);
-            if (ok)
-                cli::printOut(QStringLiteral("\n現在のデータフォルダー: %1").arg(QDir::toNativeSeparators(folder)));
+            // window and the subcommands would find it; nothing is made.
+            const cli::Arguments parsed = cli::parseArguments(wordsFrom(argc, argv, 2));
+            const DataFolderResult folder = ResolveDataFolder(parsed.value(QStringLiteral("--data-dir")),
+                                                              QCoreApplication::applicationDirPath(), false);
+            cli::printOut(QStringLiteral("\n現在のデータフォルダー: %1").arg(QDir::toNativeSeparators(folder.folder)));
+            if (!folder.error.isEmpty())
+                cli::printOut(folder.error);
             return cli::ExitOk;
         }
         if (first == "--version") {
@@ -150,27 +208,30 @@ int main(int argc, char **argv)
 
     // The arguments are checked before the window system is asked for, so
     // a mistyped command line is reported even without a display.
-    QStringList args = wordsFrom(argc, argv, 1);
-    bool ok = true;
-    const QString dataDir = cli::takeDataDirOption(args, &ok);
-    if (!ok)
-        return cli::ExitUsage;
-    const bool option = std::any_of(args.cbegin(), args.cend(),
-                                    [](const QString &a) { return a.startsWith(QLatin1Char('-')); });
-    if (option || args.size() > 1) {
+    const cli::Arguments parsed = cli::parseArguments(wordsFrom(argc, argv, 1));
+    if (!parsed.error.isEmpty() || parsed.files.size() > 1) {
+        if (!parsed.error.isEmpty())
+            cli::printErr(QStringLiteral("aquivo: %1").arg(parsed.error));
         cli::printErr(QString::fromUtf8(kUsage).trimmed());
         return cli::ExitUsage;
     }
+    const QStringList args = parsed.files;
 
     QApplication app(argc, argv);
     if (!InstallJapaneseQtTexts(app))
         cli::printErr(QStringLiteral("Qt の日本語訳が見つかりません (%1)。Qt の標準の文字は英語で表示されます。")
                           .arg(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-    const QString dataFolder = ResolveDataFolder(dataDir, QCoreApplication::applicationDirPath());
+    const DataFolderResult dataFolder =
+        ResolveDataFolder(parsed.value(QStringLiteral("--data-dir")), QCoreApplication::applicationDirPath());
+    if (!dataFolder.error.isEmpty()) {
+        cli::printErr(dataFolder.error);
+        QMessageBox::critical(nullptr, QStringLiteral("データフォルダー"), dataFolder.error);
+        return cli::ExitFileError;
+    }
 
     // The program ends with its main window, whatever else is still open.
     app.setQuitOnLastWindowClosed(false);
-    WLdata window(dataFolder);
+    WLdata window(dataFolder.folder);
     QObject::connect(&window, &WLdata::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.showCentred();
     if (!args.isEmpty())

@@ -21,32 +21,51 @@ void clearResultTexts(TestRecord &rec)
     rec.KText.clear();
 }
 
+FitStop stopOf(LineFault fault)
+{
+    return fault == LineFault::EqualHeads ? FitStop::EqualHeads : FitStop::EqualTimes;
+}
+
+FitStop stopOf(const LineK &line)
+{
+    switch (line.fault) {
+    case LineKFault::None: return FitStop::None;
+    case LineKFault::EqualTimes: return FitStop::EqualTimes;
+    case LineKFault::ZeroGradient: return FitStop::ZeroGradient;
+    case LineKFault::OutOfRange: return FitStop::OutOfRange;
+    case LineKFault::Section: break;
+    }
+    switch (line.section) {
+    case SectionFault::ZeroLength: return FitStop::ZeroSectionLength;
+    case SectionFault::ShapeNotAboveOne: return FitStop::ShapeNotAboveOne;
+    case SectionFault::ZeroEquivDiameter: return FitStop::ZeroEquivDiameter;
+    case SectionFault::None: break;
+    }
+    return FitStop::OutOfRange;
+}
+
 // The end of the run from a chosen range: fitted values, gradient and k.
 bool finishFit(TestRecord &rec, float x1, float x2)
 {
-    rec.FitLogS1 = rec.Intercept + rec.Slope * x1;
-    rec.FitLogS2 = rec.Intercept + rec.Slope * x2;
+    const LineK line = KOfLine(rec, rec.Intercept, rec.Slope, x1, x2);
+    rec.FitLogS1 = line.logS1;
+    rec.FitLogS2 = line.logS2;
     rec.FitT1 = x1;
     rec.FitT2 = x2;
-    rec.SectionLength = std::fabs(rec.SectionDepth[1] - rec.SectionDepth[0]);
-
-    if (rec.FitT2 == rec.FitT1)
+    rec.SectionLength = line.sectionLength;
+    rec.FitStopped = stopOf(line);
+    if (line.gradient > 0) {
+        rec.GradientText = FormatValue(line.gradient, u"0.00E-0");
+        const MantissaSplit g = SplitMantissa(line.gradient);
+        rec.GradientMantissa = g.mantissa;
+        rec.GradientExponent = g.exponent;
+    }
+    if (line.k == 0)
         return false;
-    const float gradient = std::fabs((rec.FitLogS1 - rec.FitLogS2) / (rec.FitT2 - rec.FitT1));
-    if (!(gradient > 0) || !std::isfinite(gradient))
-        return false;
-    rec.GradientText = FormatValue(gradient, u"0.00E-0");
-    const MantissaSplit g = SplitMantissa(gradient);
-    rec.GradientMantissa = g.mantissa;
-    rec.GradientExponent = g.exponent;
-
-    const double k = PermeabilityFromGradient(rec, rec.SectionLength, gradient);
-    if (k == 0)
-        return false;
-    const MantissaSplit ks = SplitMantissa(k);
+    const MantissaSplit ks = SplitMantissa(line.k);
     rec.KExponent = ks.exponent;
     rec.KMantissa = ks.mantissa;
-    rec.KText = FormatValue(k, u"0.00E-0");
+    rec.KText = FormatValue(line.k, u"0.00E-0");
     return true;
 }
 
@@ -78,52 +97,53 @@ bool FitStraightLine(TestRecord &rec)
     clearResultTexts(rec);
     rec.HasCorrelation = false;
     rec.HasFittedRange = false;
-    if (rec.CalcPoint[0] == 0)
+    if (rec.CalcPoint[0] == 0) {
+        rec.FitStopped = FitStop::MarkedImpossible;
         return false;
+    }
     rec.Slope = 0;
 
     // Points of the fit: readings whose s is above 0, with the positions of
     // the two calculation points in that list (1-based, 0 before any point).
     const LinePoints collected = CollectLinePoints(rec);
     const std::vector<LinePoint> &pts = collected.points;
-    if (int(pts.size()) > MaxFitPoints)
+    if (int(pts.size()) > MaxFitPoints) {
+        rec.FitStopped = FitStop::TooManyPoints;
         return false;
+    }
     const int *calcPos = collected.calcPos;
     const int m = int(pts.size());
     const int n = rec.RegressionPoints;
-    if ((rec.AutoCalc == 1 && m < n) || m < 2)
+    if ((rec.AutoCalc == 1 && (m < n || n < 2)) || m < 2) {
+        rec.FitStopped = FitStop::TooFewPoints;
         return false;
+    }
     rec.Correlation = 0;
 
     int first = -1;
     int last = -1;
     if (rec.AutoCalc == 1) {
-        if (n < 2)
-            return false;
-        float previous = 0;
-        int falls = 0;
-        for (int w = 0; w + n <= m; ++w) {
-            LineFit fit;
-            // A fault ends the run; the best window so far keeps its
-            // correlation, but no range was found.
-            if (!FitLeastSquares(pts, w, w + n - 1, &fit))
-                return false;
-            const float absR = std::fabs(fit.r);
-            falls = absR < previous ? falls + 1 : 0;
-            previous = absR;
-            if (falls > 2)
-                break;
-            if (absR > std::fabs(rec.Correlation)) {
-                rec.Correlation = fit.r;
-                rec.HasCorrelation = true;
-                rec.Slope = float(fit.slope);
-                rec.Intercept = float(fit.intercept);
-                first = w;
-                last = w + n - 1;
-            }
+        const WindowScan scan = ScanWindows(pts, n);
+        if (scan.chosen >= 0) {
+            const LineFit &fit = scan.windows[std::size_t(scan.chosen)].fit;
+            rec.Correlation = fit.r;
+            rec.HasCorrelation = true;
+            rec.Slope = float(fit.slope);
+            rec.Intercept = float(fit.intercept);
+            first = scan.chosen;
+            last = scan.chosen + n - 1;
         }
-        if (first < 0)
+        // A fault ends the run; the best window so far keeps its
+        // correlation, but no range was found.
+        if (scan.faultAt >= 0) {
+            rec.FitStopped = stopOf(scan.windows[std::size_t(scan.faultAt)].fault);
             return false;
+        }
+        // Only windows of r = 0 exactly: flat lines.
+        if (first < 0) {
+            rec.FitStopped = FitStop::ZeroGradient;
+            return false;
+        }
         rec.CalcPoint[0] = std::int16_t(pts[first].reading);
         rec.CalcPoint[1] = std::int16_t(pts[last].reading);
     } else {
@@ -131,9 +151,16 @@ bool FitStraightLine(TestRecord &rec)
         // first point rather than at a point that does not exist.
         first = std::max(calcPos[0], 1) - 1;
         last = calcPos[1] - 1;
-        LineFit fit;
-        if (last <= first || !FitLeastSquares(pts, first, last, &fit))
+        if (last <= first) {
+            rec.FitStopped = FitStop::EmptyRange;
             return false;
+        }
+        LineFit fit;
+        LineFault fault = LineFault::None;
+        if (!FitLeastSquares(pts, first, last, &fit, &fault)) {
+            rec.FitStopped = stopOf(fault);
+            return false;
+        }
         rec.Slope = float(fit.slope);
         rec.Intercept = float(fit.intercept);
         rec.Correlation = fit.r;
@@ -141,6 +168,17 @@ bool FitStraightLine(TestRecord &rec)
     }
     rec.HasFittedRange = true;
     return finishFit(rec, pts[first].x, pts[last].x);
+}
+
+bool ScanRan(const TestRecord &rec)
+{
+    switch (rec.FitStopped) {
+    case FitStop::NotRun:
+    case FitStop::MarkedImpossible:
+    case FitStop::TooManyPoints:
+    case FitStop::TooFewPoints: return false;
+    default: return rec.AutoCalc == 1;
+    }
 }
 
 FitPoints FittedPoints(const TestRecord &rec)

@@ -15,6 +15,11 @@ void ComputeDifferences(TestRecord &record);
 // fault tested beforehand, the lock set, or analysis marked impossible).
 bool FitStraightLine(TestRecord &record);
 
+// Whether the last fit ran the automatic scan: automatic mode, and the
+// fit was not refused before it (marked impossible, too many or too few
+// points, or no fit at all).
+bool ScanRan(const TestRecord &record);
+
 // The fitted line at the two calculation points, held in single precision
 // as the fit holds it, so every output rounds t1 and t2 alike. A
 // calculation point outside the reading table counts as row 0 (time 0).

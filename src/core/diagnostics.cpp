@@ -13,39 +13,56 @@ namespace aquivo {
 
 namespace {
 
-// k from a fitted line held in single precision between the times x1 and
-// x2, computed as the fit computes it; 0 when it has none.
-double kOfLine(const TestRecord &rec, float intercept, float slope, float x1, float x2)
-{
-    const float logS1 = intercept + slope * x1;
-    const float logS2 = intercept + slope * x2;
-    if (x2 == x1)
-        return 0;
-    const float gradient = std::fabs((logS1 - logS2) / (x2 - x1));
-    if (!(gradient > 0) || !std::isfinite(gradient))
-        return 0;
-    const float sectionLength = std::fabs(rec.SectionDepth[1] - rec.SectionDepth[0]);
-    return PermeabilityFromGradient(rec, sectionLength, gradient);
-}
+// A cause matters when it moves k by more than this share.
+constexpr double kMattersToK = 0.10;
+// A reversal of s smaller than this is reading noise, m.
+constexpr double kReversalFloor = 0.003;
 
 QString kText(double k)
 {
     return k > 0 ? FormatValue(k, u"0.00E-0") : QString();
 }
 
-void warn(FitDiagnostics &d, const char *code, const QString &text)
+QString rText(float absR)
 {
-    d.warnings.push_back({QString::fromLatin1(code), text});
+    return FormatValue(absR, u"0.000000");
 }
 
-// Whether the x² term of a least-squares parabola over the range is
-// significant at 95 %. The test is taken on the part of x² that the
-// straight line cannot explain, which keeps it well conditioned.
-bool curved(const FitDiagnostics &d, double rss)
+void warn(FitDiagnostics &d, const char *code, const QString &title, const QString &text, const QString &effect = {})
 {
+    d.warnings.push_back({QString::fromLatin1(code), title, text, effect});
+}
+
+// k of the points [first, last] (positions) taken as the range, as the fit
+// would give it with that range typed in; 0 when it gives none.
+double kOfRange(const TestRecord &rec, const std::vector<LinePoint> &pts, int first, int last)
+{
+    LineFit fit;
+    if (!FitLeastSquares(pts, first, last, &fit))
+        return 0;
+    return KOfLine(rec, float(fit.intercept), float(fit.slope), pts[std::size_t(first)].x,
+                   pts[std::size_t(last)].x)
+        .k;
+}
+
+// The least-squares parabola over the range: whether its x² term is
+// significant at 95 %, and how far its slope at the range's last reading
+// lies from its slope at the first, as a share of the line's slope (the
+// change of k from the range's start to its end, over k). The test is
+// taken on the part of x² that the straight line cannot explain, which
+// keeps it well conditioned; that part added to the line is the parabola.
+struct Curvature
+{
+    bool significant = false;
+    double slopeChange = 0;
+};
+
+Curvature curvature(const FitDiagnostics &d, double rss)
+{
+    Curvature result;
     const int n = d.n;
-    if (n < 4)
-        return false;
+    if (n < 4 || d.slope == 0)
+        return result;
     double mean = 0;
     for (int i = d.rangeFirst; i <= d.rangeLast; ++i)
         mean += d.points[i].t;
@@ -55,7 +72,7 @@ bool curved(const FitDiagnostics &d, double rss)
         spread += (d.points[i].t - mean) * (d.points[i].t - mean);
     spread = std::sqrt(spread / n);
     if (!(spread > 0))
-        return false;
+        return result;
     std::vector<double> u, v;
     for (int i = d.rangeFirst; i <= d.rangeLast; ++i) {
         u.push_back((d.points[i].t - mean) / spread);
@@ -78,15 +95,241 @@ bool curved(const FitDiagnostics &d, double rss)
     }
     // Fewer than three distinct times leave no parabola to fit.
     if (!(spp > 1e-12 * n))
-        return false;
+        return result;
     const double c2 = spe / spp;
     const double rss2 = std::max(0.0, rss - c2 * c2 * spp);
     const double se2 = std::sqrt(rss2 / (n - 3)) / std::sqrt(spp);
     const double q = StudentTQuantileTwoSided(0.05, n - 3);
-    return std::fabs(c2) > q * se2;
+    result.significant = std::fabs(c2) > q * se2;
+    // d/dt of c2·(u² - c·u) is c2·(2u - c)/spread: between the ends the
+    // c term cancels.
+    const double change = c2 * 2 * (u.back() - u.front()) / spread;
+    result.slopeChange = change / d.slope;
+    return result;
+}
+
+// manualFirst and manualLast: the positions of a manual range.
+FitRefusal refusalOf(const TestRecord &rec, const FitDiagnostics &d, const WindowScan &scan, int manualFirst,
+                     int manualLast)
+{
+    const int m = d.points.size();
+    const auto range = [&d](int first, int last) {
+        return QStringLiteral("No.%1～%2").arg(d.points[first].reading).arg(d.points[last].reading);
+    };
+    // The run of points the fault was found in: the scan's window, or the
+    // manual range.
+    const auto faultRange = [&]() -> QString {
+        if (rec.AutoCalc == 1 && scan.faultAt >= 0)
+            return range(scan.faultAt, scan.faultAt + rec.RegressionPoints - 1);
+        if (rec.AutoCalc != 1 && manualFirst >= 0 && manualLast > manualFirst && manualLast < m)
+            return range(manualFirst, manualLast);
+        return QStringLiteral("計算範囲");
+    };
+    switch (rec.FitStopped) {
+    case FitStop::None:
+    case FitStop::NotRun:
+        break;
+    case FitStop::MarkedImpossible:
+        return {QStringLiteral("marked-impossible"), QStringLiteral("解析不能に設定されています。")};
+    case FitStop::TooManyPoints:
+        return {QStringLiteral("too-many-readings"),
+                QStringLiteral("水位差が0より大きい測定値が%1個あり、計算できる%2個を超えています。").arg(m).arg(MaxFitPoints)};
+    case FitStop::TooFewPoints:
+        if (rec.AutoCalc == 1 && rec.RegressionPoints < 2 && m >= 2)
+            return {QStringLiteral("too-few-readings"),
+                    QStringLiteral("回帰点数が%1です。直線の当てはめには2点以上が必要です。").arg(rec.RegressionPoints)};
+        if (rec.AutoCalc == 1 && m >= 2)
+            return {QStringLiteral("too-few-readings"),
+                    QStringLiteral("水位差が0より大きい測定値が%1個で、回帰点数%2に足りません。").arg(m).arg(rec.RegressionPoints)};
+        return {QStringLiteral("too-few-readings"),
+                QStringLiteral("水位差が0より大きい測定値が%1個です。直線の当てはめには2個以上が必要です。").arg(m)};
+    case FitStop::EmptyRange:
+        return {QStringLiteral("empty-range"),
+                QStringLiteral("計算点 No.%1～%2 の間に、水位差が0より大きい測定値が2個以上ありません。")
+                    .arg(rec.CalcPoint[0])
+                    .arg(rec.CalcPoint[1])};
+    case FitStop::EqualTimes:
+        return {QStringLiteral("equal-times"),
+                QStringLiteral("%1 の経過時間がすべて同じため、直線を決められません。").arg(faultRange())};
+    case FitStop::EqualHeads:
+        return {QStringLiteral("equal-heads"),
+                QStringLiteral("%1 の水位差がすべて同じため、直線を決められません。").arg(faultRange())};
+    case FitStop::ZeroGradient:
+        return {QStringLiteral("zero-gradient"), QStringLiteral("当てはめた直線の勾配が0のため、kを求められません。")};
+    case FitStop::ZeroSectionLength:
+        return {QStringLiteral("zero-section-length"),
+                QStringLiteral("試験区間の長さ L が0のため、kを求められません。試験区間の深さを確認してください。")};
+    case FitStop::ShapeNotAboveOne: {
+        const double length = std::fabs(rec.SectionDepth[1] - rec.SectionDepth[0]);
+        const double shape = rec.HoleDiameter != 0 ? (rec.AquiferCase == 0 ? 4.0 : 2.0) * length / rec.HoleDiameter : 0;
+        const QString value = rec.HoleDiameter != 0 ? QStringLiteral(" = ") + FormatValue(shape, u"0.000") : QString();
+        return {QStringLiteral("shape-factor"),
+                QStringLiteral("B·L/D%1 が1以下のため log10(B·L/D) が正にならず、kを求められません。試験区間の深さと孔径 D を確認してください。")
+                    .arg(value)};
+    }
+    case FitStop::ZeroEquivDiameter:
+        return {QStringLiteral("zero-equivalent-diameter"),
+                QStringLiteral("水位測定管の有効内径 de が0のため、kを求められません。")};
+    case FitStop::OutOfRange:
+        return {QStringLiteral("out-of-range"), QStringLiteral("勾配またはkが数値で表せる範囲を超えるため、求められません。")};
+    }
+    return {QStringLiteral("not-analysed"), QStringLiteral("解析されていません。")};
+}
+
+void warnFewPoints(FitDiagnostics &d)
+{
+    if (d.n < 3)
+        warn(d, "few-points", QStringLiteral("3点未満"),
+             QStringLiteral("計算範囲の点が3点未満のため、kの95%信頼区間を求められません。"));
+}
+
+void warnRisingHead(FitDiagnostics &d)
+{
+    if (d.slope > 0)
+        warn(d, "rising-head", QStringLiteral("水位差の増加"),
+             QStringLiteral("水位差 s が時間とともに大きくなっています（当てはめた直線が右上がりです）。平衡水位 h0 と試験方法を確認してください。"));
+}
+
+// Reading 1 matters only when leaving it out moves k: the window of the
+// same length one reading later (or, at the last reading, the range less
+// its first reading) against the range.
+void warnFirstReading(FitDiagnostics &d, const TestRecord &rec, const std::vector<LinePoint> &pts, double k)
+{
+    const int m = int(pts.size());
+    if (d.rangeFirst != 0 || !(k > 0))
+        return;
+    int first = 1;
+    int last = d.rangeLast + 1;
+    if (last >= m)
+        last = d.rangeLast;
+    if (last - first < 1)
+        return;
+    const double other = kOfRange(rec, pts, first, last);
+    if (!(other > 0) || std::fabs(other / k - 1) <= kMattersToK)
+        return;
+    warn(d, "starts-at-first-reading", QStringLiteral("最初の測定値から"),
+         QStringLiteral("計算範囲が最初の測定値（No.%1）から始まっています。No.%2～%3 で求めると k = %4 m/s で、%5 変わります。試験開始直後の測定値は乱れやすいため、除くことを検討してください。")
+             .arg(pts[0].reading)
+             .arg(pts[std::size_t(first)].reading)
+             .arg(pts[std::size_t(last)].reading)
+             .arg(kText(other), EffectText(other / k - 1)),
+         EffectText(other / k - 1));
+}
+
+// k from the readings in the recommended band, and a warning when it is
+// not the range's k.
+void checkBand(FitDiagnostics &d, const TestRecord &rec, const std::vector<LinePoint> &pts, double k)
+{
+    if (!(d.s0 > 0))
+        return;
+    std::vector<LinePoint> band;
+    for (int i = 0; i < d.points.size(); ++i) {
+        const double ratio = d.points[i].s / d.s0;
+        if (ratio >= RecommendedHeadLow && ratio <= RecommendedHeadHigh) {
+            band.push_back(pts[std::size_t(i)]);
+            d.bandReadings << d.points[i].reading;
+        }
+    }
+    if (band.size() < 2)
+        return;
+    const double kBand = kOfRange(rec, band, 0, int(band.size()) - 1);
+    d.kRecommendedRange = kText(kBand);
+    if (!(kBand > 0) || !(k > 0) || std::fabs(kBand / k - 1) <= kMattersToK)
+        return;
+    warn(d, "outside-recommended-range", QStringLiteral("推奨範囲のkと違う"),
+         QStringLiteral("推奨範囲内に %1 の%2点があり、これらで求めると k = %3 m/s で、計算範囲のkと %4 違います。推奨範囲 s/s0 = 0.15～0.25 は Butler (1998) による Hvorslev 法の目安で、JGSの規定ではありません。")
+             .arg(ReadingList(d.bandReadings))
+             .arg(band.size())
+             .arg(kText(kBand), EffectText(kBand / k - 1)),
+         EffectText(kBand / k - 1));
+}
+
+// A step of s against the fitted line's trend counts when it is larger
+// than both reading noise and twice the fit's scatter taken in s there.
+void warnReversals(FitDiagnostics &d)
+{
+    if (d.n < 3 || d.slope == 0)
+        return;
+    const double ln10 = std::log(10.0);
+    QStringList found;
+    for (int i = d.rangeFirst; i < d.rangeLast; ++i) {
+        const double step = d.points[i + 1].s - d.points[i].s;
+        if ((d.slope < 0) == (step < 0) || step == 0)
+            continue;
+        const double scatter = std::max(d.points[i].s, d.points[i + 1].s) * ln10 * d.residualStdErr;
+        if (std::fabs(step) > kReversalFloor && std::fabs(step) > 2 * scatter)
+            found << QStringLiteral("No.%1（%2 mm）")
+                         .arg(d.points[i + 1].reading)
+                         .arg(FormatValue(std::fabs(step) * 1000, u"0.0"));
+    }
+    if (found.isEmpty())
+        return;
+    warn(d, "oscillation", QStringLiteral("逆向きの変化"),
+         QStringLiteral("計算範囲内で %1 の水位差が、前の測定値から全体の傾向と逆向きに、3 mm と当てはめのばらつきの2倍を超えて変化しています。水位の振動や読み取りの誤りがないか確認してください。")
+             .arg(found.join(QStringLiteral("、"))));
+}
+
+void warnCurvature(FitDiagnostics &d, double rss)
+{
+    const Curvature c = curvature(d, rss);
+    if (!c.significant || std::fabs(c.slopeChange) <= kMattersToK)
+        return;
+    warn(d, "curvature", QStringLiteral("曲がり"),
+         QStringLiteral("計算範囲の log s–t が直線でなく曲がっています（2次の係数の95%信頼区間が0を含みません）。当てはめた2次曲線の傾きから求めたkは、範囲の最初（No.%1）から最後（No.%2）までに、計算範囲のkの %3 分変わります。")
+             .arg(d.points[d.rangeFirst].reading)
+             .arg(d.points[d.rangeLast].reading)
+             .arg(EffectText(c.slopeChange)),
+         EffectText(c.slopeChange));
+}
+
+// A later window is better only when its |r| is higher in the digits the
+// window shows.
+void warnBetterWindow(FitDiagnostics &d, const TestRecord &rec, const std::vector<LinePoint> &pts, double k)
+{
+    if (rec.AutoCalc != 1 || d.scanStoppedAt < 0)
+        return;
+    const QString chosen = rText(std::fabs(rec.Correlation));
+    int best = -1;
+    for (int w = d.scanStoppedAt; w < d.windows.size(); ++w) {
+        // Texts of one digit, a point and six decimals compare as numbers.
+        if (rText(d.windows[w].absR) > chosen && (best < 0 || d.windows[w].absR > d.windows[best].absR))
+            best = w;
+    }
+    if (best < 0)
+        return;
+    const WindowRow &row = d.windows[best];
+    const double other = kOfRange(rec, pts, best, best + d.windowPoints - 1);
+    const QString effect = other > 0 && k > 0 ? EffectText(other / k - 1) : QString();
+    warn(d, "better-window-after-stop", QStringLiteral("探索打切り後により良い範囲"),
+         QStringLiteral("自動計算の探索が打ち切られた後に、相関のより高い範囲（No.%1～%2、相関係数 %3、k = %4 m/s）があります。")
+             .arg(row.first)
+             .arg(row.last)
+             .arg(rText(row.absR), row.k.isEmpty() ? QStringLiteral("－") : row.k),
+         effect);
 }
 
 } // namespace
+
+QString EffectText(double relativeChange)
+{
+    const double percent = relativeChange * 100;
+    // A decimal where a change lies near the 10 % that decides a warning.
+    const QString digits = FormatValue(std::fabs(percent), std::fabs(percent) < 19.95 ? u"0.0" : u"0");
+    return (percent < 0 ? QStringLiteral("-") : QStringLiteral("+")) + digits + QLatin1Char('%');
+}
+
+QString ReadingList(const QVector<int> &readings)
+{
+    QStringList runs;
+    for (int i = 0; i < readings.size();) {
+        int j = i;
+        while (j + 1 < readings.size() && readings[j + 1] == readings[j] + 1)
+            ++j;
+        runs << (j > i ? QStringLiteral("%1～%2").arg(readings[i]).arg(readings[j]) : QString::number(readings[i]));
+        i = j + 1;
+    }
+    return QStringLiteral("No.") + runs.join(QStringLiteral(", "));
+}
 
 FitDiagnostics DiagnoseFit(const TestRecord &rec)
 {
@@ -94,63 +337,55 @@ FitDiagnostics DiagnoseFit(const TestRecord &rec)
 
     // The points of the fit and the positions of the calculation points,
     // collected as the fit collects them.
-    const int count = rec.readingRows();
     const LinePoints collected = CollectLinePoints(rec);
     const std::vector<LinePoint> &pts = collected.points;
     const int *calcPos = collected.calcPos;
     const int m = int(pts.size());
     d.points.reserve(m);
     for (const LinePoint &p : pts)
-        d.points.push_back({p.reading, double(p.x), double(p.y)});
-    d.s0 = count >= 1 ? double(rec.Level[1][1]) : 0.0;
-
-    // The window table: every window of RegressionPoints points.
-    const int n = rec.RegressionPoints;
-    const bool automatic = rec.AutoCalc == 1;
-    d.windowPoints = n;
-    if (n >= 2 && m >= n) {
-        d.windows.reserve(m - n + 1);
-        float previous = 0;
-        int falls = 0;
-        bool scanning = automatic;
-        for (int w = 0; w + n <= m; ++w) {
-            WindowRow row;
-            row.first = pts[std::size_t(w)].reading;
-            row.last = pts[std::size_t(w + n - 1)].reading;
-            LineFit fit;
-            const bool fitted = FitLeastSquares(pts, w, w + n - 1, &fit);
-            if (fitted) {
-                row.absR = std::fabs(fit.r);
-                row.k = kText(kOfLine(rec, float(fit.intercept), float(fit.slope), pts[std::size_t(w)].x,
-                                      pts[std::size_t(w + n - 1)].x));
-            }
-            if (scanning) {
-                if (!fitted) {
-                    scanning = false; // a fault ends the scan
-                } else {
-                    const float absR = std::fabs(fit.r);
-                    falls = absR < previous ? falls + 1 : 0;
-                    previous = absR;
-                    if (falls > 2) {
-                        scanning = false;
-                        d.scanStoppedAt = w;
-                    } else {
-                        row.scanned = true;
-                    }
-                }
-            }
-            d.windows.push_back(std::move(row));
-        }
+        d.points.push_back({p.reading, double(p.x), double(p.y), double(rec.Level[std::size_t(p.reading)][1])});
+    // Heads are taken relative to the first reading that has one.
+    if (m > 0) {
+        d.s0 = d.points[0].s;
+        d.s0Reading = d.points[0].reading;
     }
 
-    if (!rec.fittedRangeFound() || m < 2)
+    // The window table: every window of RegressionPoints points, marked
+    // scanned as far as the fit's own scan went.
+    const int n = rec.RegressionPoints;
+    const bool scanRan = ScanRan(rec);
+    d.windowPoints = n;
+    const WindowScan scan = ScanWindows(pts, n);
+    d.windows.reserve(int(scan.windows.size()));
+    for (const ScannedWindow &w : scan.windows) {
+        WindowRow row;
+        row.first = pts[std::size_t(w.first)].reading;
+        row.last = pts[std::size_t(w.first + n - 1)].reading;
+        if (w.fault == LineFault::None) {
+            row.absR = std::fabs(w.fit.r);
+            row.k = kText(KOfLine(rec, float(w.fit.intercept), float(w.fit.slope), pts[std::size_t(w.first)].x,
+                                  pts[std::size_t(w.first + n - 1)].x)
+                              .k);
+        }
+        row.scanned = scanRan && w.scanned;
+        d.windows.push_back(std::move(row));
+    }
+    if (scanRan)
+        d.scanStoppedAt = scan.stoppedAt;
+
+    // The fitted range as the fit takes it from the calculation points.
+    const int rangeFirst = std::max(calcPos[0], 1) - 1;
+    const int rangeLast = calcPos[1] - 1;
+    if (rec.fittedRangeFound() && m >= 2 && rangeLast > rangeFirst) {
+        d.rangeFirst = rangeFirst;
+        d.rangeLast = rangeLast;
+    }
+    if (rec.KText.isEmpty())
+        d.refusal = refusalOf(rec, d, scan, rangeFirst, rangeLast);
+    if (!d.hasRange())
         return d;
-    const int first = std::max(calcPos[0], 1) - 1;
-    const int last = calcPos[1] - 1;
-    if (last <= first)
-        return d;
-    d.rangeFirst = first;
-    d.rangeLast = last;
+    const int first = d.rangeFirst;
+    const int last = d.rangeLast;
     d.n = last - first + 1;
     for (WindowRow &row : d.windows)
         row.chosen = row.first == pts[std::size_t(first)].reading && row.last == pts[std::size_t(last)].reading;
@@ -163,21 +398,20 @@ FitDiagnostics DiagnoseFit(const TestRecord &rec)
     }
     mx /= d.n;
     my /= d.n;
-    double qxx = 0, qyy = 0, qxy = 0;
+    double qxx = 0, qxy = 0;
     for (int i = first; i <= last; ++i) {
         const double dx = d.points[i].t - mx;
-        const double dy = d.points[i].logS - my;
         qxx += dx * dx;
-        qyy += dy * dy;
-        qxy += dx * dy;
+        qxy += dx * (d.points[i].logS - my);
     }
     if (!(qxx > 0))
         return d;
     d.slope = qxy / qxx;
     d.intercept = my - d.slope * mx;
     d.gradient = std::fabs(d.slope);
-    d.r = qyy > 0 ? qxy / std::sqrt(qxx * qyy) : 0;
-    d.r2 = d.r * d.r;
+    // The correlation every other place shows: the fit's own.
+    d.r = rec.Correlation;
+    d.r2 = double(d.r) * double(d.r);
     double rss = 0;
     for (int i = first; i <= last; ++i) {
         const double e = d.points[i].logS - d.intercept - d.slope * d.points[i].t;
@@ -186,11 +420,11 @@ FitDiagnostics DiagnoseFit(const TestRecord &rec)
     }
     d.k = rec.KText;
     d.analysable = !rec.KText.isEmpty();
+    const double k = KOfLine(rec, rec.Intercept, rec.Slope, rec.FitT1, rec.FitT2).k;
     if (d.n >= 3) {
         d.residualStdErr = std::sqrt(rss / (d.n - 2));
         d.gradientStdErr = d.residualStdErr / std::sqrt(qxx);
         d.tQuantile = StudentTQuantileTwoSided(0.05, d.n - 2);
-        const double k = kOfLine(rec, rec.Intercept, rec.Slope, rec.FitT1, rec.FitT2);
         if (d.analysable && k > 0 && d.gradient > 0) {
             const double halfWidth = d.tQuantile * d.gradientStdErr;
             if (d.gradient - halfWidth > 0)
@@ -198,63 +432,28 @@ FitDiagnostics DiagnoseFit(const TestRecord &rec)
             d.kHigh = kText(k * (d.gradient + halfWidth) / d.gradient);
         }
     }
+    if (first > 0)
+        d.earlier = NeighbourWindow{pts[std::size_t(first - 1)].reading, pts[std::size_t(last - 1)].reading,
+                                    kText(kOfRange(rec, pts, first - 1, last - 1))};
+    if (last + 1 < m)
+        d.later = NeighbourWindow{pts[std::size_t(first + 1)].reading, pts[std::size_t(last + 1)].reading,
+                                  kText(kOfRange(rec, pts, first + 1, last + 1))};
     if (d.s0 > 0) {
         d.headRatio1 = std::pow(10.0, double(rec.FitLogS1)) / d.s0;
         d.headRatio2 = std::pow(10.0, double(rec.FitLogS2)) / d.s0;
     }
 
-    // Warnings, in the order the user would act on them.
-    if (d.n < 3)
-        warn(d, "few-points",
-             QStringLiteral("計算範囲の点が3点未満のため、kの95%信頼区間を求められません。"));
-    if (pts[std::size_t(first)].reading == 1)
-        warn(d, "starts-at-first-reading",
-             QStringLiteral("計算範囲が最初の測定値から始まっています。試験開始直後の測定値は乱れやすいため、除くことを検討してください。"));
-    if (d.headRatio1 && d.headRatio2) {
-        const double lo = std::min(*d.headRatio1, *d.headRatio2);
-        const double hi = std::max(*d.headRatio1, *d.headRatio2);
-        int inBand = 0;
-        for (const FitPoint &p : d.points) {
-            const double ratio = std::pow(10.0, p.logS) / d.s0;
-            if (ratio >= RecommendedHeadLow && ratio <= RecommendedHeadHigh)
-                ++inBand;
-        }
-        if ((hi < RecommendedHeadLow || lo > RecommendedHeadHigh) && inBand >= 2)
-            warn(d, "outside-recommended-range",
-                 QStringLiteral("計算範囲の正規化水位差 s/s0 が推奨範囲 0.15～0.25 と重なっていません。この範囲に%1点の測定値があります。")
-                     .arg(inBand));
-    }
-    {
-        double direction = d.points[last].logS - d.points[first].logS;
-        if (direction == 0)
-            direction = d.slope;
-        bool against = false;
-        for (int i = first; i < last && direction != 0; ++i) {
-            const double step = d.points[i + 1].logS - d.points[i].logS;
-            if ((direction < 0 && step > 0) || (direction > 0 && step < 0))
-                against = true;
-        }
-        if (against)
-            warn(d, "oscillation",
-                 QStringLiteral("計算範囲内で水位差が全体の傾向と逆向きに変化しています。水位の振動や読み取りの誤りがないか確認してください。"));
-    }
-    if (curved(d, rss))
-        warn(d, "curvature",
-             QStringLiteral("計算範囲の log s–t が直線でなく曲がっています（2次の係数が95%信頼区間で0を含みません）。"));
-    if (automatic && d.scanStoppedAt >= 0) {
-        const float chosenR = std::fabs(rec.Correlation);
-        int best = -1;
-        for (int w = d.scanStoppedAt; w < d.windows.size(); ++w) {
-            if (float(d.windows[w].absR) > chosenR && (best < 0 || d.windows[w].absR > d.windows[best].absR))
-                best = w;
-        }
-        if (best >= 0)
-            warn(d, "better-window-after-stop",
-                 QStringLiteral("自動計算の探索が打ち切られた後に、相関のより高い範囲（No.%1～%2、相関係数 %3）があります。")
-                     .arg(d.windows[best].first)
-                     .arg(d.windows[best].last)
-                     .arg(FormatValue(d.windows[best].absR, u"0.000000")));
-    }
+    // Warnings, in the order the user would act on them; without k there
+    // is nothing for them to weigh.
+    if (!d.analysable)
+        return d;
+    warnRisingHead(d);
+    warnFewPoints(d);
+    warnFirstReading(d, rec, pts, k);
+    checkBand(d, rec, pts, k);
+    warnReversals(d);
+    warnCurvature(d, rss);
+    warnBetterWindow(d, rec, pts, k);
     return d;
 }
 

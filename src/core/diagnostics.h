@@ -9,9 +9,20 @@ namespace aquivo {
 
 struct TestRecord;
 
-// One warning about the fitted range: a stable code for scripts and one
-// Japanese sentence for the user.
+// One warning about the fitted range: a stable code for scripts, a few
+// words for a one-line report, one Japanese sentence for the user, and the
+// relative change of k that the warning measures ("+23%"; "" for a warning
+// that compares no k).
 struct FitWarning
+{
+    QString code;
+    QString title;
+    QString text;
+    QString effect;
+};
+
+// Why k is empty: a stable code and a Japanese sentence.
+struct FitRefusal
 {
     QString code;
     QString text;
@@ -22,7 +33,7 @@ struct WindowRow
 {
     int first = 0;         // reading numbers
     int last = 0;
-    double absR = 0;       // |r| as the automatic scan computes it
+    float absR = 0;        // |r| as the fit holds it
     QString k;             // k with this window as the range, "0.00E-0"; "" when none
     bool scanned = false;  // the automatic scan considered it before it stopped
     bool chosen = false;   // it is the fitted range
@@ -34,6 +45,16 @@ struct FitPoint
     int reading = 0;
     double t = 0;     // s
     double logS = 0;  // log10 s as the fit takes it
+    double s = 0;     // m
+};
+
+// A window of the fitted range's length beside it, and its k ("" when it
+// gives none).
+struct NeighbourWindow
+{
+    int first = 0; // reading numbers
+    int last = 0;
+    QString k;
 };
 
 // How certain the fitted range makes k, and whether the range is a good
@@ -43,21 +64,31 @@ struct FitDiagnostics
 {
     bool analysable = false;   // a range was fitted and k computed
     int n = 0;                 // points in the fitted range
-    double r = 0;              // the fit's correlation, signed
-    double r2 = 0;
+    float r = 0;               // the fit's correlation, signed, as the main window holds it
+    double r2 = 0;             // r²
     double slope = 0;          // b, log10 s per second
     double intercept = 0;      // a
     double gradient = 0;       // G = |b|
-    double residualStdErr = 0; // se
+    double residualStdErr = 0; // se, in log10 s
     double gradientStdErr = 0; // SE of the gradient
     double tQuantile = 0;      // two-sided 95 % with n - 2 degrees of freedom
     QString k;                 // k as the record holds it
-    QString kLow;              // the 95 % interval of k; "" when empty
+    QString kLow;              // the regression's 95 % interval of k; "" when empty
     QString kHigh;
+    // The windows of the range's length one reading earlier and one later:
+    // how much k owes to the choice of the range.
+    std::optional<NeighbourWindow> earlier;
+    std::optional<NeighbourWindow> later;
+    // k fitted over the readings whose s/s0 lies in the recommended band
+    // (at least two of them); "" when there are fewer.
+    QString kRecommendedRange;
+    QVector<int> bandReadings; // reading numbers in the band
     std::optional<double> headRatio1; // s/s0 of the fitted line at the range ends
     std::optional<double> headRatio2;
-    double s0 = 0;             // s of reading 1
+    double s0 = 0;             // s of the first reading whose s is above 0
+    int s0Reading = 0;         // that reading (1 unless reading 1 has s = 0)
     QVector<FitWarning> warnings;
+    std::optional<FitRefusal> refusal; // why k is empty; nullopt when k was computed
 
     QVector<FitPoint> points;  // every point of the fit, in reading order
     int rangeFirst = -1;       // positions in points of the fitted range; -1 when none
@@ -70,13 +101,21 @@ struct FitDiagnostics
     bool hasRange() const { return rangeFirst >= 0 && rangeLast >= rangeFirst; }
 };
 
-// The normalized-head band recommended for the straight line.
+// The normalized-head band recommended for the straight line (Butler 1998,
+// for the Hvorslev method; JGS sets none).
 constexpr double RecommendedHeadLow = 0.15;
 constexpr double RecommendedHeadHigh = 0.25;
 
 // Statistics, interval, head ratios, warnings and the window table of the
 // record's fitted range. The record must hold the results of its latest fit.
 FitDiagnostics DiagnoseFit(const TestRecord &record);
+
+// A relative change of k as the warnings give it: signed per cent, one
+// decimal below 20 %: "+0.7%", "-10.3%", "+23%".
+QString EffectText(double relativeChange);
+
+// Reading numbers as "No.3", "No.7～10" or "No.2, 4～6".
+QString ReadingList(const QVector<int> &readings);
 
 // The points a drag across [t1, t2] takes: the first and last reading
 // whose time lies inside the span; when fewer than two do, the two

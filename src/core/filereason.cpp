@@ -45,4 +45,15 @@ QString WithSystemReason(const QString &reason, int code)
     return reason + QStringLiteral("（") + system + QStringLiteral("）");
 }
 
+QString WriteFailureReason(int code, const QString &what)
+{
+    bool full = code == ENOSPC;
+#ifdef EDQUOT
+    full = full || code == EDQUOT;
+#endif
+    if (full)
+        return QStringLiteral("ディスクの空き容量が足りないため書き込めません。");
+    return WithSystemReason(what, code);
+}
+
 } // namespace aquivo

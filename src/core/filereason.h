@@ -13,4 +13,8 @@ QString SystemErrorReason(int code);
 // when the system gives one.
 QString WithSystemReason(const QString &reason, int code);
 
+// The reason for a write that failed with the system's errno code: a full
+// disk says so plainly, anything else follows the program's own reason.
+QString WriteFailureReason(int code, const QString &what);
+
 } // namespace aquivo

@@ -63,7 +63,7 @@ ItemList LoadItemList(const QString &dataFolder)
     const QString path = ItemListFilePath(dataFolder);
     if (!QFileInfo::exists(path))
         return list;
-    const TextReadResult file = ReadCp932File(path);
+    const TextReadResult file = ReadSettingsFile(path);
     if (!file.ok)
         return list;
     // A shorter file fills the slots it has; the others stay empty.
@@ -84,7 +84,7 @@ SettingsResult SaveItemList(const ItemList &list, const QString &dataFolder)
         for (const QString &text : column)
             out.add(TextItem(text));
     }
-    return out.save(ItemListFilePath(dataFolder));
+    return out.saveSettings(ItemListFilePath(dataFolder));
 }
 
 } // namespace aquivo

@@ -25,11 +25,16 @@ LinePoints CollectLinePoints(const TestRecord &rec)
     return result;
 }
 
-bool FitLeastSquares(const std::vector<LinePoint> &pts, int first, int last, LineFit *fit)
+bool FitLeastSquares(const std::vector<LinePoint> &pts, int first, int last, LineFit *fit, LineFault *fault)
 {
+    const auto fail = [fault](LineFault why) {
+        if (fault)
+            *fault = why;
+        return false;
+    };
     const int n = last - first + 1;
     if (n < 2)
-        return false;
+        return fail(LineFault::EqualTimes);
     double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
     for (int i = first; i <= last; ++i) {
         const double x = pts[std::size_t(i)].x;
@@ -42,16 +47,18 @@ bool FitLeastSquares(const std::vector<LinePoint> &pts, int first, int last, Lin
     }
     const double qxx = sxx - sx * sx / n;
     if (qxx == 0)
-        return false;
+        return fail(LineFault::EqualTimes);
     const double b = (sxy - sx * sy / n) / qxx;
     const double a = sy / n - b * sx / n;
     const double varX = qxx / n;
     const double varY = (syy - sy * sy / n) / n;
-    if (varX < 0 || varY < 0)
-        return false;
+    if (varX < 0)
+        return fail(LineFault::EqualTimes);
+    if (varY < 0)
+        return fail(LineFault::EqualHeads);
     const double sdProduct = std::sqrt(varX) * std::sqrt(varY);
     if (sdProduct == 0)
-        return false;
+        return fail(LineFault::EqualHeads);
     const double mx = sx / n;
     const double my = sy / n;
     double sum = 0;
@@ -60,22 +67,95 @@ bool FitLeastSquares(const std::vector<LinePoint> &pts, int first, int last, Lin
     fit->slope = b;
     fit->intercept = a;
     fit->r = float(sum / n);
+    if (fault)
+        *fault = LineFault::None;
     return true;
 }
 
-double PermeabilityFromGradient(const TestRecord &rec, float sectionLength, float gradient)
+WindowScan ScanWindows(const std::vector<LinePoint> &pts, int n)
 {
-    const double length = sectionLength;
+    WindowScan scan;
+    const int m = int(pts.size());
+    if (n < 2 || m < n)
+        return scan;
+    scan.windows.resize(std::size_t(m - n + 1));
+    float previous = 0;
+    float best = 0;
+    int falls = 0;
+    bool scanning = true;
+    for (int w = 0; w + n <= m; ++w) {
+        ScannedWindow &window = scan.windows[std::size_t(w)];
+        window.first = w;
+        const bool fitted = FitLeastSquares(pts, w, w + n - 1, &window.fit, &window.fault);
+        if (!scanning)
+            continue;
+        if (!fitted) {
+            scanning = false;
+            scan.faultAt = w;
+            continue;
+        }
+        const float absR = std::fabs(window.fit.r);
+        falls = absR < previous ? falls + 1 : 0;
+        previous = absR;
+        if (falls > 2) {
+            scanning = false;
+            scan.stoppedAt = w;
+            continue;
+        }
+        window.scanned = true;
+        if (absR > best) {
+            best = absR;
+            scan.chosen = w;
+        }
+    }
+    return scan;
+}
+
+SectionFault CheckSection(const TestRecord &rec, float sectionLength)
+{
+    if (sectionLength == 0)
+        return SectionFault::ZeroLength;
     const double hole = rec.HoleDiameter;
-    if (length == 0 || hole == 0)
-        return 0;
     const double factorB = rec.AquiferCase == 0 ? 4.0 : 2.0;
-    const double shape = factorB * length / hole;
-    if (!(shape > 0))
-        return 0;
+    // log10(B·L/D) must be above 0: B·L/D above 1.
+    if (hole == 0 || !(Log10(factorB * double(sectionLength) / hole) > 0))
+        return SectionFault::ShapeNotAboveOne;
+    if (rec.EquivDiameter == 0)
+        return SectionFault::ZeroEquivDiameter;
+    return SectionFault::None;
+}
+
+LineK KOfLine(const TestRecord &rec, float intercept, float slope, float x1, float x2)
+{
+    LineK line;
+    line.logS1 = intercept + slope * x1;
+    line.logS2 = intercept + slope * x2;
+    line.sectionLength = std::fabs(rec.SectionDepth[1] - rec.SectionDepth[0]);
+    if (x2 == x1) {
+        line.fault = LineKFault::EqualTimes;
+        return line;
+    }
+    const float gradient = std::fabs((line.logS1 - line.logS2) / (x2 - x1));
+    if (!(gradient > 0) || !std::isfinite(gradient)) {
+        line.fault = gradient == 0 ? LineKFault::ZeroGradient : LineKFault::OutOfRange;
+        return line;
+    }
+    line.gradient = gradient;
+    line.section = CheckSection(rec, line.sectionLength);
+    if (line.section != SectionFault::None) {
+        line.fault = LineKFault::Section;
+        return line;
+    }
+    const double length = line.sectionLength;
+    const double factorB = rec.AquiferCase == 0 ? 4.0 : 2.0;
     const double de = rec.EquivDiameter;
-    const double k = 0.66125 * de * de * Log10(shape) * double(gradient) / length;
-    return k > 0 && std::isfinite(k) ? k : 0;
+    const double k = 0.66125 * de * de * Log10(factorB * length / double(rec.HoleDiameter)) * double(gradient) / length;
+    if (!(k > 0) || !std::isfinite(k)) {
+        line.fault = LineKFault::OutOfRange;
+        return line;
+    }
+    line.k = k;
+    return line;
 }
 
 } // namespace aquivo

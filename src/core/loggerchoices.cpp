@@ -87,7 +87,7 @@ LoggerChoices LoadLoggerChoices(const QString &dataFolder, QString *error)
     const QString path = LoggerChoicesPath(dataFolder);
     if (!QFileInfo::exists(path))
         return {};
-    const TextReadResult file = ReadCp932File(path, 1024 * 1024);
+    const TextReadResult file = ReadSettingsFile(path);
     if (!file.ok) {
         if (error)
             *error = file.error;
@@ -98,7 +98,7 @@ LoggerChoices LoadLoggerChoices(const QString &dataFolder, QString *error)
 
 TextWriteResult SaveLoggerChoices(const LoggerChoices &choices, const QString &dataFolder)
 {
-    return WriteCp932File(LoggerChoicesPath(dataFolder), LoggerChoicesText(choices));
+    return WriteSettingsFile(LoggerChoicesPath(dataFolder), LoggerChoicesText(choices));
 }
 
 } // namespace aquivo

@@ -87,7 +87,7 @@ QString SettingsFilePath(const QString &dataFolder)
     return QDir(dataFolder).filePath(QStringLiteral("JFTSET.INI"));
 }
 
-AppSettings LoadSettings(const QString &dataFolder, const PrinterChoice &systemPrinter)
+AppSettings LoadSettings(const QString &dataFolder, const PrinterChoice &systemPrinter, QString *error)
 {
     AppSettings s;
     s.printer = systemPrinter;
@@ -96,10 +96,14 @@ AppSettings LoadSettings(const QString &dataFolder, const PrinterChoice &systemP
     const QString path = SettingsFilePath(dataFolder);
     if (!QFileInfo::exists(path))
         return s;
-    // An unreadable file is treated like a missing one: the defaults stand.
-    const TextReadResult file = ReadCp932File(path);
-    if (!file.ok)
+    // An unreadable file leaves the defaults; the caller names it, and no
+    // save writes over it.
+    const TextReadResult file = ReadSettingsFile(path);
+    if (!file.ok) {
+        if (error)
+            *error = file.error;
         return s;
+    }
 
     // Every key is read; whether the printer values are applied is the
     // caller's choice. A number its field cannot hold (1e39 as a float,
@@ -169,7 +173,7 @@ SettingsResult SaveSettings(const AppSettings &settings, const QString &dataFold
             value = *b.text;
         out.add(b.key + QLatin1Char('=') + value);
     }
-    return out.save(SettingsFilePath(dataFolder));
+    return out.saveSettings(SettingsFilePath(dataFolder));
 }
 
 } // namespace aquivo

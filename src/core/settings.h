@@ -53,8 +53,10 @@ struct AppSettings
 // Saving a settings file reports what a text file write reports.
 using SettingsResult = TextWriteResult;
 
-// Defaults, then JFTSET.INI from the data folder when it exists.
-AppSettings LoadSettings(const QString &dataFolder, const PrinterChoice &systemPrinter = {});
+// Defaults, then JFTSET.INI from the data folder when it exists. A file
+// that exists but cannot be read leaves the defaults, and its reason goes
+// to *error.
+AppSettings LoadSettings(const QString &dataFolder, const PrinterChoice &systemPrinter = {}, QString *error = nullptr);
 SettingsResult SaveSettings(const AppSettings &settings, const QString &dataFolder);
 
 QString SettingsFilePath(const QString &dataFolder);

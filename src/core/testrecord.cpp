@@ -37,6 +37,7 @@ void TestRecord::clearResults()
 {
     Intercept = Slope = Correlation = 0;
     HasCorrelation = HasFittedRange = false;
+    FitStopped = FitStop::NotRun;
     FitLogS1 = FitLogS2 = FitT1 = FitT2 = 0;
     KMantissa.clear();
     KExponent.clear();

@@ -16,6 +16,23 @@ enum : std::int16_t { StyleBasic = 0, StyleJgs1995 = 1, StyleJgs2003 = 2 };
 
 constexpr int DefaultMaxData = 500;
 
+// Why the last fit left k empty.
+enum class FitStop : std::int8_t {
+    None,               // k was computed
+    NotRun,             // no fit has run on the record
+    MarkedImpossible,   // the user marked the test 解析不能
+    TooManyPoints,      // more usable readings than the fit holds
+    TooFewPoints,       // fewer usable readings than the regression points (or 2)
+    EmptyRange,         // a manual range of fewer than two points
+    EqualTimes,         // all times of the range (or of a scanned window) equal
+    EqualHeads,         // all s of the range (or of a scanned window) equal
+    ZeroGradient,       // a flat line
+    ZeroSectionLength,  // L = 0
+    ShapeNotAboveOne,   // B·L/D at or below 1: its logarithm is not positive
+    ZeroEquivDiameter,  // de = 0
+    OutOfRange,         // the gradient or k beyond what a number holds
+};
+
 // The one record of the test being edited, analysed and written.
 // Field names follow the file and sheet vocabulary of the program.
 struct TestRecord
@@ -62,6 +79,7 @@ struct TestRecord
     // (the gradient and k texts are emptied instead).
     bool HasCorrelation = false; // Correlation
     bool HasFittedRange = false; // the line, FitT1..FitLogS2 and, in automatic mode, CalcPoint
+    FitStop FitStopped = FitStop::NotRun;
 
     float EquivDiameter = 0.080f;
     QString Geology;

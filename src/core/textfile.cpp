@@ -6,33 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
 
 namespace aquivo {
-
-namespace {
-
-bool diskFull(int code)
-{
-#ifdef EDQUOT
-    if (code == EDQUOT)
-        return true;
-#endif
-    return code == ENOSPC;
-}
-
-// The reason for a write that failed with the system's errno code.
-QString writeFailure(int code, const QString &what)
-{
-    if (diskFull(code))
-        return QStringLiteral("ディスクの空き容量が足りないため書き込めません。");
-    return WithSystemReason(what, code);
-}
-
-} // namespace
 
 bool OpenRegularFile(QFile &file, QString *error, qint64 maxBytes)
 {
@@ -116,103 +94,35 @@ TextWriteResult WriteCp932File(const QString &path, const QString &text)
     return result;
 }
 
-SaveFile::SaveFile(const QString &path)
-    : m_file(path)
+TextReadResult ReadSettingsFile(const QString &path)
 {
+    return ReadCp932File(path, MaxSettingsFileBytes);
 }
 
-SaveFile::~SaveFile()
+TextWriteResult WriteSettingsFile(const QString &path, const QString &text)
 {
-    // Never committed: the temporary file goes.
-    if (m_file.isOpen())
-        m_file.cancelWriting();
-}
-
-bool SaveFile::begin(QString *error)
-{
-    const QFileInfo info(m_file.fileName());
-    if (!info.absoluteDir().exists()) {
-        *error = QStringLiteral("保存先のフォルダーが見つかりません。");
-        return false;
-    }
-    if (info.isDir()) {
-        *error = QStringLiteral("同じ名前のフォルダーがあるため書き込めません。");
-        return false;
-    }
-    // The file is replaced, not written into, so its own write permission
-    // is checked here: the save would refuse it without a system reason.
-    if (info.exists() && !info.isWritable()) {
-        *error = QStringLiteral("既存のファイルへの書き込みが許可されていません。");
-        return false;
-    }
-    errno = 0;
-    if (!m_file.open(QIODevice::WriteOnly)) {
-        const int code = errno;
-        if (code == EACCES || code == EPERM || m_file.error() == QFileDevice::PermissionsError)
-            *error = QStringLiteral("保存先のフォルダーへの書き込みが許可されていません。");
-        else
-            *error = WithSystemReason(QStringLiteral("ファイルを作成できません。"), code);
-        return false;
-    }
-    m_asked = m_written = 0;
-    m_errno = 0;
-    return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-}
-
-qint64 SaveFile::writeData(const char *data, qint64 len)
-{
-    m_asked += len;
-    if (m_errno != 0)
-        return -1;
-    // A short count is not an error to QFileDevice: write the rest again,
-    // so a full disk shows itself as a failed write with its errno.
-    qint64 done = 0;
-    while (done < len) {
-        errno = 0;
-        const qint64 n = m_file.write(data + done, len - done);
-        if (n <= 0) {
-            // Qt marks a full disk as a resource error should errno be gone.
-            m_errno = errno != 0 ? errno : m_file.error() == QFileDevice::ResourceError ? ENOSPC : EIO;
-            m_written += done;
-            return -1;
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        const TextReadResult current = ReadSettingsFile(path);
+        if (!current.ok) {
+            TextWriteResult refused;
+            refused.error = QStringLiteral("設定ファイルを読めないため、上書きしません（%1）。").arg(current.error);
+            return refused;
         }
-        done += n;
     }
-    m_written += done;
-    return len;
+    return WriteCp932File(path, text);
 }
 
-void SaveFile::cancel()
+QStringList UnreadableFiles(const QStringList &paths)
 {
-    m_file.cancelWriting();
-    QIODevice::close();
-}
-
-bool SaveFile::commit(QString *error)
-{
-    const auto fail = [&](int code) {
-        *error = writeFailure(code, QStringLiteral("ファイルに書き込めません。"));
-        cancel();
-        return false;
-    };
-    if (m_errno != 0 || m_written != m_asked)
-        return fail(m_errno != 0 ? m_errno : EIO);
-    const auto flushErrno = [&] {
-        return errno != 0 ? errno : m_file.error() == QFileDevice::ResourceError ? ENOSPC : EIO;
-    };
-    errno = 0;
-    if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
-        return fail(flushErrno());
-    // The size on disk, not the count: what a reader will find.
-    if (m_file.size() != m_asked)
-        return fail(flushErrno());
-    errno = 0;
-    QIODevice::close();
-    if (!m_file.commit()) {
-        *error = writeFailure(errno, QStringLiteral("ファイルを保存できません。"));
-        return false;
+    QStringList lines;
+    for (const QString &path : paths) {
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            continue;
+        const TextReadResult read = ReadSettingsFile(path);
+        if (!read.ok)
+            lines << QStringLiteral("%1: %2").arg(path, read.error);
     }
-    return true;
+    return lines;
 }
 
 QString OneLineText(const QString &text)

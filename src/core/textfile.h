@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QIODevice>
-#include <QSaveFile>
+#include "savefile.h"
+
 #include <QString>
+#include <QStringList>
 
 class QFile;
 
@@ -32,46 +33,20 @@ struct TextWriteResult
     QString unmappable;  // characters written as "?"
 };
 
-// Writes text (with its line ends already CR LF) through QSaveFile, so a
+// Writes text (with its line ends already CR LF) through SaveFile, so a
 // failed write leaves the previous file whole.
 TextWriteResult WriteCp932File(const QString &path, const QString &text);
 
-// The one way a file is saved: through QSaveFile, so a failed save leaves
-// the previous file whole and no temporary file behind. Writers (the PDF
-// writer among them) write into this device; every write is carried through
-// to the file, and commit() puts the file in place only when every byte it
-// was given reached it. QFileDevice reports a write cut short by a full disk
-// as a short count with no error, and a writer that ignores the count would
-// otherwise replace the old file with a truncated one.
-class SaveFile : public QIODevice
-{
-public:
-    explicit SaveFile(const QString &path);
-    ~SaveFile() override;
-
-    // Opens the temporary file. On failure the Japanese reason goes to
-    // *error: a missing folder, a folder of that name, a write-protected
-    // file or folder, or the system's reason.
-    bool begin(QString *error);
-    // Checks that the bytes written, and the file's size, are all that was
-    // asked, then puts the file in place. On failure the write is cancelled
-    // and the Japanese reason goes to *error.
-    bool commit(QString *error);
-    // Drops what was written; the previous file stays.
-    void cancel();
-
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 len) override;
-
-private:
-    QSaveFile m_file;
-    qint64 m_asked = 0;
-    qint64 m_written = 0;
-    int m_errno = 0;       // of the first failed write
-};
+// Settings files of the data folder. One that exists but cannot be read
+// (binary, too large, not a regular file, not permitted) is never written
+// over: the user's file is kept, and the program says so instead.
+// Their readers take at most MaxSettingsFileBytes: none is larger in use.
+constexpr qint64 MaxSettingsFileBytes = 1024 * 1024;
+TextWriteResult WriteSettingsFile(const QString &path, const QString &text);
+// Reads a settings file with the limit above.
+TextReadResult ReadSettingsFile(const QString &path);
+// "path: reason" for each of these files that exists but cannot be read.
+QStringList UnreadableFiles(const QStringList &paths);
 
 // The warning after a save that wrote characters as "?": which file lost
 // which characters. Empty when none were lost.
@@ -89,6 +64,7 @@ public:
     void add(const QString &line) { m_text += line; m_text += QLatin1String("\r\n"); }
     const QString &text() const { return m_text; }
     TextWriteResult save(const QString &path) const { return WriteCp932File(path, m_text); }
+    TextWriteResult saveSettings(const QString &path) const { return WriteSettingsFile(path, m_text); }
 
 private:
     QString m_text;

@@ -105,7 +105,7 @@ ExchangeSettings LoadExchangeSettings(const QString &dataFolder, const QString &
     r.ok = true;
     const QString path = ExchangeSettingsPath(dataFolder);
     if (QFileInfo::exists(path)) {
-        const TextReadResult read = ReadCp932File(path, 1024 * 1024);
+        const TextReadResult read = ReadSettingsFile(path);
         if (!read.ok) {
             r.ok = false;
             r.error = read.error;
@@ -144,7 +144,7 @@ ExchangeSettingsResult SaveExchangeSettings(const ExchangeSettings &settings, co
         out.add(oneLine(settings.texts[i]));
     for (int c = 0; c < ExchangeSettings::CodeCount; ++c)
         out.add(oneLine(settings.codes[c]));
-    return out.save(ExchangeSettingsPath(dataFolder));
+    return out.saveSettings(ExchangeSettingsPath(dataFolder));
 }
 
 } // namespace aquivo

@@ -12,12 +12,12 @@
 
 namespace aquivo {
 
-SheetDrawResult WriteDiagnosticsPage(const QString &path, const FitDiagnostics &diagnostics, const QString &fileName,
-                                     int dpi)
+SheetDrawResult WriteDiagnosticsPage(const QString &path, FigureFormat format, const FitDiagnostics &diagnostics,
+                                     const DiagnosticsHeading &heading, int dpi)
 {
-    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+    if (format == FigureFormat::Pdf) {
         return WritePdfPages(path, QStringLiteral("解析の詳細"), 1, [&](DrawTarget &target, int) {
-            DrawDiagnosticsPage(target, diagnostics, fileName);
+            DrawDiagnosticsPage(target, diagnostics, heading);
             return SheetDrawResult{};
         });
     }
@@ -31,14 +31,19 @@ SheetDrawResult WriteDiagnosticsPage(const QString &path, const FitDiagnostics &
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         PainterDrawTarget target(painter, pxPerMm, PaperPenPixelMm);
-        DrawDiagnosticsPage(target, diagnostics, fileName);
+        DrawDiagnosticsPage(target, diagnostics, heading);
     }
     // The reasons name no path: whoever reports them names it once.
     SaveFile file(path);
     QString error;
     if (!file.begin(&error))
         return {false, QStringLiteral("画像ファイルを作成できません。") + error};
+    // A write the disk refused fails the image's encoder, which says no
+    // more; the save knows the reason. Nothing is put in place unless the
+    // image was encoded whole.
     if (!image.save(&file, "PNG")) {
+        if (!file.finish(&error))
+            return {false, QStringLiteral("画像ファイルを書き込めません。") + error};
         file.cancel();
         return {false, QStringLiteral("画像ファイルを書き込めません。")};
     }

@@ -6,12 +6,15 @@
 
 namespace aquivo {
 
+struct DiagnosticsHeading;
 struct FitDiagnostics;
 
-// Writes the diagnostics figure as one A4 portrait page: a PDF when path
-// ends in .pdf, otherwise a PNG image at dpi dots per inch. Through
-// QSaveFile, so a failed write leaves an earlier file whole.
-SheetDrawResult WriteDiagnosticsPage(const QString &path, const FitDiagnostics &diagnostics, const QString &fileName,
-                                     int dpi = 150);
+enum class FigureFormat { Pdf, Png };
+
+// Writes the diagnostics figure as one A4 portrait page: a PDF, or a PNG
+// image at dpi dots per inch. Through the shared save, so a failed write
+// leaves an earlier file whole.
+SheetDrawResult WriteDiagnosticsPage(const QString &path, FigureFormat format, const FitDiagnostics &diagnostics,
+                                     const DiagnosticsHeading &heading, int dpi = 150);
 
 } // namespace aquivo

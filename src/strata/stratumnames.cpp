@@ -11,7 +11,6 @@ namespace aquivo {
 namespace {
 
 // Twenty names; anything larger is not this file.
-constexpr qint64 MaxNamesFileBytes = 1024 * 1024;
 
 } // namespace
 
@@ -51,7 +50,7 @@ StratumNamesResult LoadStratumNames(const QString &dataFolder)
         result.error = created.error;
         return result;
     }
-    const TextReadResult file = ReadCp932File(path, MaxNamesFileBytes);
+    const TextReadResult file = ReadSettingsFile(path);
     if (!file.ok) {
         result.names = DefaultStratumNames();
         result.error = file.error;
@@ -69,7 +68,7 @@ TextWriteResult SaveStratumNames(const QStringList &names, const QString &dataFo
         if (!name.isEmpty())
             out.add(TextItem(name));
     }
-    return out.save(StratumNamesPath(dataFolder));
+    return out.saveSettings(StratumNamesPath(dataFolder));
 }
 
 bool UpdateStratumNames(QStringList &names, const QString &name)

@@ -6,6 +6,7 @@ data="$2"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export AQUIVO_DATA_DIR="$tmp/data"
+mkdir -p "$tmp/data"
 fail=0
 check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
 
@@ -17,9 +18,11 @@ expected='{"file":"'"$data"'/worked.JFE","version":"JFT003","method":1,"readings
 check "json object" '[[ "$out" == "$expected"* ]]' || echo "got: $out"
 # Fit statistics (values from tests/core/diagnostics_expected.py).
 check "json n" '[[ "$out" == *\"n\":4,* ]]'
-check "json r2" '[[ "$out" == *\"r2\":0.9999880119* ]]'
+check "json r2" '[[ "$out" == *\"r2\":0.9999879598* ]]'
 check "json gradient error" '[[ "$out" == *\"gradientStdErr\":4.570787* ]]'
 check "json interval" '[[ "$out" == *\"kLow\":\"2.90E-6\",\"kHigh\":\"2.96E-6\",* ]]'
+check "json neighbours" '[[ "$out" == *\"kNeighbours\":\[\"2.95E-6\",\"2.85E-6\"\],\"kRecommendedRange\":\"\",* ]]' || echo "got: $out"
+check "json no reason" '[[ "$out" == *\"reason\":null,* ]]'
 check "json head ratios" '[[ "$out" == *\"headRatio1\":0.51102881*,\"headRatio2\":0.23572028* ]]'
 check "json no warnings" '[[ "$out" == *\"warnings\":\[\]} ]]'
 check "json no windows without --windows" '[[ "$out" != *\"windows\"* ]]'
@@ -32,13 +35,14 @@ check "six windows" '[ "$(grep -o "\"first\"" <<<"$out" | wc -l)" -eq 6 ]'
 check "--windows without --json is a usage error" '[ $? -eq 2 ]'
 
 out=$("$aquivo" analyse "$data/worked.JFE")
-check "readable line" '[[ "$out" == *"k = 2.93E-6 m/s (95%: 2.90E-6～2.96E-6)  r = 0.999994  points 4–7" ]]' || echo "got: $out"
+check "readable line" '[[ "$out" == *"k = 2.93E-6 m/s (95%: 2.90E-6～2.96E-6)  r = 0.999994  計算点 No.4～7" ]]' || echo "got: $out"
 
 # Warnings: a curved manual range, and a scan that stopped before a better window.
 out=$("$aquivo" analyse --json "$data/diagnostics/curved.jfe")
-check "curvature warning" '[[ "$out" == *\"warnings\":\[{\"code\":\"curvature\",\"text\":\"* ]]' || echo "got: $out"
+check "curvature warning with its effect" '[[ "$out" == *{\"code\":\"curvature\",\"text\":\"*\",\"effect\":\"-185%\"}* ]]' || echo "got: $out"
+check "band k" '[[ "$out" == *\"kRecommendedRange\":\"1.76E-6\",* ]]'
 out=$("$aquivo" analyse "$data/diagnostics/late.jfe")
-check "readable warning codes" '[[ "$out" == *"points 1–4  [starts-at-first-reading, outside-recommended-range, better-window-after-stop]" ]]' || echo "got: $out"
+check "readable warnings in Japanese" '[[ "$out" == *"計算点 No.1～4  [注意：探索打切り後により良い範囲 +4.3%]" ]]' || echo "got: $out"
 out=$("$aquivo" analyse --json --windows "$data/diagnostics/late.jfe")
 check "unscanned later window" '[[ "$out" == *\"first\":8,\"last\":11,\"r\":0.99999*,\"scanned\":false,\"chosen\":false}* ]]' || echo "got: $out"
 
@@ -67,7 +71,26 @@ check "unknown version exit code" '[ $? -eq 1 ]'
 sed 's/^4,1,4,7\r$/4,0,0,0\r/' "$data/worked.JFE" > "$tmp/funou.JFE"
 out=$("$aquivo" analyse --json "$tmp/funou.JFE")
 check "not analysable" '[[ "$out" == *"\"k\":\"\""* && "$out" == *"\"analysable\":false"* ]]'
-check "not analysable statistics" '[[ "$out" == *\"n\":null,\"r2\":null,\"gradientStdErr\":null,\"kLow\":\"\",\"kHigh\":\"\",\"headRatio1\":null,\"headRatio2\":null,\"warnings\":\[\]} ]]' || echo "got: $out"
+check "not analysable statistics" '[[ "$out" == *\"n\":null,\"r2\":null,\"gradientStdErr\":null,\"kLow\":\"\",\"kHigh\":\"\",\"kNeighbours\":\[\"\",\"\"\],\"kRecommendedRange\":\"\",\"headRatio1\":null,\"headRatio2\":null,* ]]' || echo "got: $out"
+check "not analysable reason" '[[ "$out" == *\"reason\":{\"code\":\"marked-impossible\",\"text\":\"解析不能に設定されています。\"},\"warnings\":\[\]} ]]' || echo "got: $out"
+out=$("$aquivo" analyse "$tmp/funou.JFE")
+check "readable reason" '[[ "$out" == *"解析不能  (JFT003、測定値 9 個)  理由：解析不能に設定されています。" ]]' || echo "got: $out"
+# No windows are scanned where no scan ran.
+out=$("$aquivo" analyse --json --windows "$tmp/funou.JFE")
+check "nothing scanned" '[[ "$out" == *\"windows\":\[{* && "$out" != *\"scanned\":true* ]]' || echo "got: $out"
+
+# A section of length 0: the reason is named.
+sed 's/^10,11,0,0,0,0\r$/10,10,0,0,0,0\r/' "$data/worked.JFE" > "$tmp/flat.JFE"
+out=$("$aquivo" analyse --json "$tmp/flat.JFE")
+check "zero length reason" '[[ "$out" == *\"reason\":{\"code\":\"zero-section-length\",* ]]' || echo "got: $out"
+
+# A first calculation point before reading 1 fits from reading 1, and the
+# line names the readings fitted.
+sed 's/^4,1,4,7\r$/4,0,-2,5\r/' "$data/worked.JFE" > "$tmp/minus.JFE"
+out=$("$aquivo" analyse "$tmp/minus.JFE")
+check "readings fitted" '[[ "$out" == *"計算点 No.1～5"* ]]' || echo "got: $out"
+out=$("$aquivo" analyse --json "$tmp/minus.JFE")
+check "calculation points as stored" '[[ "$out" == *\"calcPoints\":\[-2,5\]* ]]' || echo "got: $out"
 
 "$aquivo" analyse >/dev/null 2>&1
 check "no files is a usage error" '[ $? -eq 2 ]'

@@ -6,6 +6,7 @@ data="$2"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export AQUIVO_DATA_DIR="$tmp/data"
+mkdir -p "$tmp/data"
 fail=0
 check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
 

@@ -5,17 +5,20 @@
 #include "fulldisk.h"
 
 #include "core/analysis.h"
+#include "core/diagnostics.h"
 #include "core/itemlist.h"
 #include "core/settings.h"
 #include "core/testfile.h"
 #include "core/testrecord.h"
 #include "exchange/exchangesettings.h"
 #include "exchange/exchangexml.h"
+#include "output/diagnostics/diagnosticsfigure.h"
 #include "output/list/listsetup.h"
 #include "output/list/listtext.h"
 #include "output/list/resulttable.h"
 #include "output/sheet/sheetgraphscale.h"
 #include "output/sheet/sheetlayout.h"
+#include "render/diagnosticsoutput.h"
 #include "render/listoutput.h"
 #include "render/sheetoutput.h"
 #include "strata/stratafile.h"
@@ -163,6 +166,13 @@ std::vector<SaveCase> saveCases()
              const TextWriteResult r = ResultListLines(longList(), QStringLiteral("初期水位"), QStringLiteral("平衡水位"))
                                            .save(path(folder, QStringLiteral("LIST.txt")));
              return Saved{r.ok, r.error};
+         }},
+        {"diagnostics PNG", QStringLiteral("FIT.png"),
+         [=](const QString &folder) {
+             const SheetDrawResult r = WriteDiagnosticsPage(path(folder, QStringLiteral("FIT.png")), FigureFormat::Png,
+                                                            DiagnoseFit(workedTest()),
+                                                            HeadingOf(workedTest(), QStringLiteral("worked_jft.jfe")));
+             return Saved{r.ok, r.reason};
          }},
         {"list PDF", QStringLiteral("LIST.pdf"),
          [=](const QString &folder) {
@@ -328,8 +338,9 @@ TEST(FullDisk, DeliveryLeavesNoHalfPair)
         FullDisk disk(int(c.kib));
         if (!disk.ready())
             GTEST_SKIP() << disk.skipReason().toStdString();
-        if (c.failed.endsWith(QLatin1String("PDF")))
+        if (c.failed.endsWith(QLatin1String("PDF"))) {
             ASSERT_TRUE(disk.fill());
+        }
         QProcess aquivo;
         runDeliver(aquivo, dataFolder.path(), disk.path());
         const QString err = QString::fromUtf8(aquivo.readAllStandardError());

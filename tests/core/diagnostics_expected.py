@@ -89,6 +89,27 @@ def line(pts):
     return a, b, qxy / math.sqrt(qxx * qyy), qxx
 
 
+def k_of_points(geo, pts):
+    """k with these points taken as the range, as the fit gives it."""
+    a, b, _, _ = line(pts)
+    return k_of(geo, a, b, pts[0][0], pts[-1][0])
+
+
+def neighbours(geo, pts, rng):
+    """k of the windows of the range's length one point earlier and later."""
+    i = pts.index(rng[0])
+    n = len(rng)
+    earlier = e_form(k_of_points(geo, pts[i - 1:i - 1 + n])) if i > 0 else ''
+    later = e_form(k_of_points(geo, pts[i + 1:i + 1 + n])) if i + n < len(pts) else ''
+    return earlier, later
+
+
+def band_k(geo, pts, s0):
+    """k of the readings whose s/s0 lies in 0.15-0.25, when two or more do."""
+    band = [p for p in pts if 0.15 <= 10 ** p[1] / s0 <= 0.25]
+    return e_form(k_of_points(geo, band)) if len(band) >= 2 else ''
+
+
 def case(name, times, levels, first, last, geo):
     pts = points(times, levels)
     rng = [p for p in pts if first <= p[2] <= last]
@@ -102,13 +123,17 @@ def case(name, times, levels, first, last, geo):
     g = abs(b)
     low = k * (g - q * sg) / g
     high = k * (g + q * sg) / g
-    s0 = f32(levels[0])
+    s0 = f32(levels[0]) if f32(levels[0]) > 0 else 10 ** pts[0][1]
     af, bf = f32(a), f32(b)
     h1 = 10 ** f32(af + f32(bf * rng[0][0])) / s0
     h2 = 10 ** f32(af + f32(bf * rng[-1][0])) / s0
+    # r as the fit holds it: in single precision, squared from there.
+    r2 = f32(r) ** 2
+    earlier, later = neighbours(geo, pts, rng)
     print('    // %s: points %d-%d, n = %d, t(%d) = %.12f' % (name, first, last, n, n - 2, q))
-    print('    {"%s", %d, %d, %.12g, %.12g, "%s", "%s", "%s", %.12g, %.12g},'
-          % (name, first, last, r * r, sg, e_form(k), e_form(low) if low > 0 else '', e_form(high), h1, h2))
+    print('    {"%s", %d, %d, %.12g, %.12g, "%s", "%s", "%s", %.12g, %.12g, "%s", "%s", "%s"},'
+          % (name, first, last, r2, sg, e_form(k), e_form(low) if low > 0 else '', e_form(high), h1, h2,
+             earlier, later, band_k(geo, pts, s0)))
 
 
 WORKED_T = [0, 30, 60, 120, 180, 240, 300, 420, 600]
@@ -132,3 +157,15 @@ if __name__ == '__main__':
         win = pts[w:w + 4]
         a, b, r, _ = line(win)
         print('    {%d, %d, %.9f, "%s"},' % (win[0][2], win[-1][2], abs(r), e_form(k_of(GEO, a, b, win[0][0], win[-1][0]))))
+    # What leaving reading 1 out of the range 1-4 does to k: the window
+    # 2-5 against it.
+    k14 = k_of_points(GEO, pts[0:4])
+    k25 = k_of_points(GEO, pts[1:5])
+    print('    // worked 1-4 against 2-5: %+.2f%%' % ((k25 / k14 - 1) * 100))
+    # The curved record's range 2-5 against the readings in the band.
+    cpts = points(curved_t, curved_l)
+    band = [p for p in cpts if 0.15 <= 10 ** p[1] / f32(curved_l[0]) <= 0.25]
+    k_band = k_of_points(GEO, band)
+    k_early = k_of_points(GEO, cpts[1:5])
+    print('    // curved 2-5 (%s) against band %s (%s): %+.2f%%'
+          % (e_form(k_early), [p[2] for p in band], e_form(k_band), (k_band / k_early - 1) * 100))

@@ -1,6 +1,7 @@
 #include "core/analysis.h"
 #include "core/numberformat.h"
 #include "core/testrecord.h"
+#include "recoveryrecord.h"
 
 #include <gtest/gtest.h>
 
@@ -209,19 +210,22 @@ TEST(Analysis, ArithmeticFaultsEndTheRunWithoutK)
     {
         const char *name;
         void (*spoil)(TestRecord &);
+        FitStop stop; // the reason the record keeps
     } cases[] = {
-        {"all times equal", [](TestRecord &r) { for (int i = 1; i <= 9; ++i) r.ElapsedTime[i] = i == 1 ? 0 : 30; r.ElapsedTime[1] = 30; }},
-        {"all levels equal", [](TestRecord &r) { for (int i = 1; i <= 9; ++i) r.Level[i][0] = 2; }},
-        {"section length 0", [](TestRecord &r) { r.SectionDepth = {10, 10}; }},
-        {"hole diameter 0", [](TestRecord &r) { r.HoleDiameter = 0; }},
-        {"equivalent diameter 0", [](TestRecord &r) { r.EquivDiameter = 0; }},
-        {"B L / D below 1", [](TestRecord &r) { r.HoleDiameter = 5; }},
-        {"regression points 1", [](TestRecord &r) { r.RegressionPoints = 1; }},
-        {"regression points 0", [](TestRecord &r) { r.RegressionPoints = 0; }},
-        {"too few points", [](TestRecord &r) { r.RegressionPoints = 10; }},
-        {"manual range empty", [](TestRecord &r) { r.AutoCalc = 0; r.CalcPoint = {3, 3}; }},
-        {"manual range reversed", [](TestRecord &r) { r.AutoCalc = 0; r.CalcPoint = {6, 3}; }},
-        {"manual points equal time", [](TestRecord &r) { r.AutoCalc = 0; r.CalcPoint = {2, 3}; r.ElapsedTime[3] = 30; }},
+        {"all times equal", [](TestRecord &r) { for (int i = 1; i <= 9; ++i) r.ElapsedTime[i] = i == 1 ? 0 : 30; r.ElapsedTime[1] = 30; }, FitStop::EqualTimes},
+        {"all levels equal", [](TestRecord &r) { for (int i = 1; i <= 9; ++i) r.Level[i][0] = 2; }, FitStop::EqualHeads},
+        {"section length 0", [](TestRecord &r) { r.SectionDepth = {10, 10}; }, FitStop::ZeroSectionLength},
+        {"hole diameter 0", [](TestRecord &r) { r.HoleDiameter = 0; }, FitStop::ShapeNotAboveOne},
+        {"equivalent diameter 0", [](TestRecord &r) { r.EquivDiameter = 0; }, FitStop::ZeroEquivDiameter},
+        {"B L / D below 1", [](TestRecord &r) { r.HoleDiameter = 5; }, FitStop::ShapeNotAboveOne},
+        {"B L / D exactly 1", [](TestRecord &r) { r.HoleDiameter = 2; }, FitStop::ShapeNotAboveOne},
+        {"regression points 1", [](TestRecord &r) { r.RegressionPoints = 1; }, FitStop::TooFewPoints},
+        {"regression points 0", [](TestRecord &r) { r.RegressionPoints = 0; }, FitStop::TooFewPoints},
+        {"too few points", [](TestRecord &r) { r.RegressionPoints = 10; }, FitStop::TooFewPoints},
+        {"manual range empty", [](TestRecord &r) { r.AutoCalc = 0; r.CalcPoint = {3, 3}; }, FitStop::EmptyRange},
+        {"manual range reversed", [](TestRecord &r) { r.AutoCalc = 0; r.CalcPoint = {6, 3}; }, FitStop::EmptyRange},
+        {"manual points equal time", [](TestRecord &r) { r.AutoCalc = 0; r.CalcPoint = {2, 3}; r.ElapsedTime[3] = 30; }, FitStop::EqualTimes},
+        {"marked impossible", [](TestRecord &r) { r.CalcPoint = {0, 0}; }, FitStop::MarkedImpossible},
     };
     for (const Case &c : cases) {
         TestRecord r = workedExample();
@@ -231,6 +235,7 @@ TEST(Analysis, ArithmeticFaultsEndTheRunWithoutK)
         ComputeDifferences(r);
         EXPECT_FALSE(FitStraightLine(r)) << c.name;
         EXPECT_TRUE(r.KText.isEmpty()) << c.name;
+        EXPECT_EQ(int(r.FitStopped), int(c.stop)) << c.name;
         EXPECT_TRUE(std::isfinite(r.Slope) && std::isfinite(r.Intercept) && std::isfinite(r.Correlation)) << c.name;
         EXPECT_TRUE(std::isfinite(r.FitLogS1) && std::isfinite(r.FitLogS2)) << c.name;
     }
@@ -238,21 +243,16 @@ TEST(Analysis, ArithmeticFaultsEndTheRunWithoutK)
 
 TEST(Analysis, MorePointsThanTheFitHoldsEndsTheRun)
 {
-    TestRecord r;
-    ResetToNewTest(r, 600);
-    r.SectionDepth = {10, 11};
-    for (int i = 1; i <= 501; ++i) {
-        r.ElapsedTime[i] = float(i);
-        r.Level[i][0] = 10.0f * std::pow(0.99f, float(i));
-    }
-    ComputeDifferences(r);
+    TestRecord r = aquivo::test::LongRecovery(501);
     EXPECT_EQ(r.ReadingCount, 501);
     EXPECT_FALSE(FitStraightLine(r));
     EXPECT_TRUE(r.KText.isEmpty());
+    EXPECT_EQ(int(r.FitStopped), int(FitStop::TooManyPoints));
 
     r.ElapsedTime[501] = 0;
     ComputeDifferences(r);
     EXPECT_TRUE(FitStraightLine(r));
+    EXPECT_EQ(int(r.FitStopped), int(FitStop::None));
 }
 
 TEST(Analysis, ManualFirstPointBeforeAnyUsableReading)

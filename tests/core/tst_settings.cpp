@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -307,19 +309,48 @@ protected:
     QByteArray m_env;
 };
 
-TEST_F(DataFolder, OptionBeatsEnvironmentAndIsCreated)
+TEST_F(DataFolder, OptionBeatsEnvironment)
 {
+    ASSERT_TRUE(QDir().mkpath(sub("opt")));
     qputenv("AQUIVO_DATA_DIR", sub("env").toLocal8Bit());
-    const QString folder = ResolveDataFolder(sub("opt/deep"), sub("program"));
-    EXPECT_EQ(folder, sub("opt/deep") + QLatin1Char('/'));
-    EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_FALSE(QFileInfo::exists(sub("env")));
+    const DataFolderResult chosen = ResolveDataFolder(sub("opt"), sub("program"));
+    EXPECT_EQ(chosen.folder, sub("opt") + QLatin1Char('/'));
+    EXPECT_TRUE(chosen.error.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(sub("env")));
+    EXPECT_EQ(ResolveDataFolder(QString(), sub("program")).folder, sub("env") + QLatin1Char('/'));
 }
 
-TEST_F(DataFolder, EnvironmentUsedWithoutOption)
+TEST_F(DataFolder, ANamedFolderThatCannotServeIsRefusedAndNeverMade)
 {
-    qputenv("AQUIVO_DATA_DIR", sub("env").toLocal8Bit());
-    EXPECT_EQ(ResolveDataFolder(QString(), sub("program")), sub("env") + QLatin1Char('/'));
+    QFile file(sub("plain"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QDir().mkpath(sub("locked")));
+    QFile::setPermissions(sub("locked"), QFileDevice::WriteOwner);
+    struct Case
+    {
+        const char *name;
+        bool viaEnvironment;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"typo/deep/er", false, QStringLiteral("データフォルダーが見つかりません。")},
+        {"typo/env", true, QStringLiteral("データフォルダーが見つかりません。")},
+        {"plain", false, QStringLiteral("データフォルダーではなくファイルです。")},
+        {"locked", false, QStringLiteral("データフォルダーを読む権限がありません。")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.name == QLatin1String("locked") && ::geteuid() == 0)
+            continue; // root reads any folder
+        qunsetenv("AQUIVO_DATA_DIR");
+        if (c.viaEnvironment)
+            qputenv("AQUIVO_DATA_DIR", sub(c.name).toLocal8Bit());
+        const DataFolderResult r = ResolveDataFolder(c.viaEnvironment ? QString() : sub(c.name), sub("program"));
+        EXPECT_EQ(r.error, QStringLiteral("%1: %2").arg(sub(c.name), c.reason));
+    }
+    EXPECT_FALSE(QFileInfo::exists(sub("typo")));
+    QFile::setPermissions(sub("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(DataFolder, ProgramFolderOnlyWhenItHoldsTheSettings)
@@ -342,12 +373,16 @@ TEST_F(DataFolder, ProgramFolderOnlyWhenItHoldsTheSettings)
             QFile ini(sub("program/JFTSET.INI"));
             ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         }
-        const QString folder = ResolveDataFolder(QString(), sub("program"));
+        const QString folder = ResolveDataFolder(QString(), sub("program")).folder;
         if (c.inProgramFolder) {
             EXPECT_EQ(folder, sub("program") + QLatin1Char('/'));
         } else {
             EXPECT_TRUE(folder.startsWith(sub("xdg") + QLatin1Char('/'))) << qPrintable(folder);
             EXPECT_TRUE(QFileInfo(folder).isDir());
+            // Asked not to create it (--help), the default folder is named only.
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            EXPECT_EQ(ResolveDataFolder(QString(), sub("program"), false).folder, folder);
+            EXPECT_FALSE(QFileInfo::exists(folder));
         }
     }
     if (hadXdg.isNull())

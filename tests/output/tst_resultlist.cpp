@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <sys/stat.h>
 
 using namespace aquivo;
@@ -306,6 +309,33 @@ TEST(ResultListText, NoFilesGiveTheThreeHeadingLines)
     EXPECT_EQ(lines[1], QStringLiteral("孔番       試験深度      帯水層区分   透水係数        開始   終了水位   地層区分"));
     EXPECT_EQ(lines[2], QStringLiteral("        (GL m)                    k(ｍ/sec)    (GL m)     (GL m)"));
     EXPECT_TRUE(lines[3].isEmpty());
+}
+
+// The title and the two captions from the settings file: no control
+// character splits or garbles a line of the text file.
+TEST(ResultListText, ControlCharactersInSettingsTextsBecomeBlanks)
+{
+    std::vector<char16_t> controls;
+    for (char16_t c = 0; c < 0x20; ++c)
+        controls.push_back(c);
+    for (char16_t c = 0x7F; c <= 0x9F; ++c)
+        controls.push_back(c);
+    controls.push_back(0x2028);
+    controls.push_back(0x2029);
+    for (char16_t c : controls) {
+        SCOPED_TRACE(int(c));
+        const QString bad = QStringLiteral("開") + QChar(c) + QStringLiteral("始");
+        ResultTable table;
+        table.title = QStringLiteral("表") + QChar(c) + QStringLiteral("題");
+        const QString text = ResultListLines(table, bad, bad).text();
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 4);
+        EXPECT_EQ(lines[0], QStringLiteral("表 題"));
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("開 始")));
+        for (QChar ch : text)
+            EXPECT_FALSE(ch.unicode() != u'\r' && ch.unicode() != u'\n'
+                         && std::find(controls.begin(), controls.end(), ch.unicode()) != controls.end());
+    }
 }
 
 // What reaches a list from its groups: a folder that has gone, a pipe or a

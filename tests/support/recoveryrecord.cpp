@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <cmath>
+
 namespace aquivo::test {
 
 TestRecord RecoveryRecord(const std::vector<float> &times, const std::vector<float> &levels, int first, int last,
@@ -22,6 +24,20 @@ TestRecord RecoveryRecord(const std::vector<float> &times, const std::vector<flo
     if (first > 0) {
         r.AutoCalc = 0;
         r.CalcPoint = {std::int16_t(first), std::int16_t(last)};
+    }
+    ComputeDifferences(r);
+    FitStraightLine(r);
+    return r;
+}
+
+TestRecord LongRecovery(int readings)
+{
+    TestRecord r;
+    ResetToNewTest(r, 600, QDate(2026, 1, 5));
+    r.SectionDepth = {10.0f, 11.0f};
+    for (int i = 1; i <= readings; ++i) {
+        r.ElapsedTime[i] = float(i);
+        r.Level[i][0] = 10.0f * std::pow(0.99f, float(i));
     }
     ComputeDifferences(r);
     FitStraightLine(r);

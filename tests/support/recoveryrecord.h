@@ -11,6 +11,11 @@ namespace aquivo::test {
 TestRecord RecoveryRecord(const std::vector<float> &times, const std::vector<float> &levels, int first = 0,
                           int last = 0, int regressionPoints = 4);
 
+// A recovery of the given number of readings in a table of 600 rows, one
+// second apart, s falling by 1 % a reading, analysed: 501 is one reading
+// more than the fit holds.
+TestRecord LongRecovery(int readings);
+
 // The worked example's readings. Inline, so a table of cases in a file
 // that includes this finds them made before its own.
 inline const std::vector<float> WorkedTimes{0, 30, 60, 120, 180, 240, 300, 420, 600};

@@ -2,6 +2,7 @@
 
 #include "core/numberformat.h"
 #include "core/segmentclip.h"
+#include "core/testrecord.h"
 #include "output/drawtarget.h"
 
 #include <algorithm>
@@ -23,6 +24,9 @@ constexpr double kLabelPoints = 7;
 
 const QString kOpenMark = QStringLiteral("○");
 const QString kFullMark = QStringLiteral("●");
+// A reading beyond the plot, drawn on its edge.
+const QString kOpenClipped = QStringLiteral("△");
+const QString kFullClipped = QStringLiteral("▲");
 
 // 1, 2 or 5 times a power of ten at or above v.
 double niceStep(double v)
@@ -115,6 +119,96 @@ QString eForm(double v)
     return v > 0 && std::isfinite(v) ? FormatValue(v, u"0.00E-0") : QStringLiteral("－");
 }
 
+bool inRange(const FitDiagnostics &d, int i)
+{
+    return d.hasRange() && i >= d.rangeFirst && i <= d.rangeLast;
+}
+
+// One entry of the legend: a sample (a mark, a line or the band) and its
+// label.
+struct LegendEntry
+{
+    enum Sample { Mark, SolidLine, DashedLine, Band } sample;
+    QString mark;
+    int color;
+    QString label;
+};
+
+QVector<LegendEntry> legendEntries(const FitDiagnostics &d, const HeadPlotFrame &f)
+{
+    QVector<LegendEntry> entries;
+    entries.push_back({LegendEntry::Mark, kOpenMark, kReading, QStringLiteral("測定値")});
+    if (d.hasRange()) {
+        entries.push_back({LegendEntry::Mark, kFullMark, kRange, QStringLiteral("計算範囲の測定値")});
+        entries.push_back({LegendEntry::SolidLine, {}, kInk, QStringLiteral("当てはめた直線")});
+        entries.push_back({LegendEntry::DashedLine, {}, kInk, QStringLiteral("その延長")});
+    }
+    if (f.normalised())
+        entries.push_back({LegendEntry::Band, {}, kBand, QStringLiteral("推奨範囲（Butler 1998）")});
+    bool clipped = false;
+    for (const FitPoint &p : d.points)
+        clipped = clipped || f.place(p).clipped;
+    if (clipped)
+        entries.push_back({LegendEntry::Mark, kOpenClipped + kFullClipped, kInk, QStringLiteral("グラフ外の測定値（縁に表示）")});
+    return entries;
+}
+
+// The legend on one row ending at right, between left and right: its
+// font shrinks until it fits.
+void drawLegend(DrawTarget &t, const QVector<LegendEntry> &entries, double left, double right, double top, double ts)
+{
+    t.setFontName(fonts::gothic());
+    const double sampleWidth = 6 * ts;
+    const auto widthAt = [&](double points) {
+        t.setFontSize(points * ts);
+        const double gap = t.textWidth(QStringLiteral("　"));
+        double w = 0;
+        for (const LegendEntry &e : entries) {
+            const double sample = e.sample == LegendEntry::Mark ? t.textWidth(e.mark) : sampleWidth;
+            w += sample + gap / 3 + t.textWidth(e.label) + gap;
+        }
+        return w - gap;
+    };
+    double points = kLabelPoints;
+    while (points > 4 && widthAt(points) > right - left)
+        points -= 0.5;
+    const double total = widthAt(points);
+    const double gap = t.textWidth(QStringLiteral("　"));
+    const double rowHeight = t.textHeight(QStringLiteral("0"));
+    const double centreY = top + rowHeight / 2;
+    double x = right - total;
+    for (const LegendEntry &e : entries) {
+        t.setForeColor(e.color);
+        switch (e.sample) {
+        case LegendEntry::Mark:
+            t.setFontName(e.mark == kOpenMark || e.mark == kFullMark ? fonts::mincho() : fonts::gothic());
+            textAt(t, x, top, e.mark);
+            x += t.textWidth(e.mark);
+            t.setFontName(fonts::gothic());
+            break;
+        case LegendEntry::SolidLine:
+        case LegendEntry::DashedLine:
+            t.setDrawStyle(e.sample == LegendEntry::SolidLine ? StyleSolid : StyleDashed);
+            t.setDrawWidth(e.sample == LegendEntry::SolidLine ? 2 : 1);
+            t.line(x, centreY, x + sampleWidth, centreY);
+            t.setDrawWidth(1);
+            x += sampleWidth;
+            break;
+        case LegendEntry::Band:
+            t.setDrawStyle(StyleSolid);
+            for (double y = centreY - rowHeight / 4; y <= centreY + rowHeight / 4; y += 0.25)
+                t.line(x, y, x + sampleWidth, y);
+            x += sampleWidth;
+            break;
+        }
+        x += gap / 3;
+        t.setForeColor(kInk);
+        textAt(t, x, top, e.label);
+        x += t.textWidth(e.label) + gap;
+    }
+    t.setDrawStyle(StyleSolid);
+}
+
 // Breaks text into lines narrower than width at the current font.
 QStringList wrapped(const DrawTarget &t, const QString &text, double width)
 {
@@ -146,15 +240,14 @@ HeadPlotFrame::HeadPlotFrame(const FitDiagnostics &d, const FigureBox &box, doub
     double highLog = m_normalised ? 0 : lowLog;
     double timeMax = 0;
     for (int i = 0; i < d.points.size(); ++i) {
-        const double v = plottedLog(d.points[i].logS);
+        const double v = plottedLog(d.points[i]);
         if (i == 0 && !m_normalised)
             lowLog = highLog = v;
         lowLog = std::min(lowLog, v);
         highLog = std::max(highLog, v);
         timeMax = std::max(timeMax, d.points[i].t);
     }
-    // A float log10 s less the double log10 s0 leaves reading 1 a few 1e-8
-    // off 0: that is still on the decade, not above it.
+    // A reading within rounding of a decade is on it, not beyond it.
     constexpr double onDecade = 1e-6;
     m_decadeLow = int(std::floor(lowLog + onDecade));
     m_decadeHigh = std::max(m_decadeLow + 1, int(std::ceil(highLog - onDecade)));
@@ -183,6 +276,22 @@ double HeadPlotFrame::yOfLog(double logValue) const
 double HeadPlotFrame::plottedLog(double logS) const
 {
     return logS - std::log10(m_normaliser);
+}
+
+double HeadPlotFrame::plottedLog(const FitPoint &point) const
+{
+    return std::log10(point.s / m_normaliser);
+}
+
+HeadPlotFrame::Placement HeadPlotFrame::place(const FitPoint &point) const
+{
+    constexpr double rounding = 1e-6;
+    const double v = plottedLog(point);
+    Placement p;
+    p.clipped = !(v <= m_decadeHigh + rounding && v >= m_decadeLow - rounding) || point.t < 0 || point.t > m_timeMax;
+    p.x = xOfTime(std::clamp(point.t, 0.0, m_timeMax));
+    p.y = yOfLog(std::clamp(std::isfinite(v) ? v : double(m_decadeLow), double(m_decadeLow), double(m_decadeHigh)));
+    return p;
 }
 
 void DrawHeadPlot(DrawTarget &t, const FitDiagnostics &d, const HeadPlotFrame &f, double selectionT1,
@@ -232,7 +341,13 @@ void DrawHeadPlot(DrawTarget &t, const FitDiagnostics &d, const HeadPlotFrame &f
 
     t.setFontSize((kLabelPoints + 1) * ts);
     t.setForeColor(kInk);
-    textAt(t, p.left, f.box().top, f.normalised() ? QStringLiteral("正規化水位差 s/s0") : QStringLiteral("水位差 s (m)"));
+    const QString axisTitle = f.normalised() ? QStringLiteral("正規化水位差 s/s0") : QStringLiteral("水位差 s (m)");
+    textAt(t, p.left, f.box().top, axisTitle);
+    const double titleRight = p.left + t.textWidth(axisTitle) + 3 * ts;
+    drawLegend(t, legendEntries(d, f), titleRight, p.right(), f.box().top, ts);
+    t.setFontName(fonts::gothic());
+    t.setFontSize((kLabelPoints + 1) * ts);
+    t.setForeColor(kInk);
     const QString timeTitle = QStringLiteral("経過時間 t (s)");
     textAt(t, p.right() - t.textWidth(timeTitle), p.bottom() + 4.5 * ts, timeTitle);
 
@@ -250,17 +365,16 @@ void DrawHeadPlot(DrawTarget &t, const FitDiagnostics &d, const HeadPlotFrame &f
         t.setDrawWidth(1);
     }
 
-    // Readings: ○ for every one, ● for those of the range.
-    t.setFontName(fonts::mincho());
+    // Readings: ○ for every one, ● for those of the range; one beyond the
+    // plot on its edge as △ or ▲. None is left out.
     t.setFontSize(kMarkPoints * ts);
     for (int i = 0; i < d.points.size(); ++i) {
-        const double x = f.xOfTime(d.points[i].t);
-        const double y = f.yOfLog(f.plottedLog(d.points[i].logS));
-        if (y < p.top - 1e-9 || y > p.bottom() + 1e-9)
-            continue;
-        const bool inRange = d.hasRange() && i >= d.rangeFirst && i <= d.rangeLast;
-        t.setForeColor(inRange ? kRange : kReading);
-        centredText(t, x, y, inRange ? kFullMark : kOpenMark);
+        const HeadPlotFrame::Placement at = f.place(d.points[i]);
+        const bool ranged = inRange(d, i);
+        t.setForeColor(ranged ? kRange : kReading);
+        t.setFontName(at.clipped ? fonts::gothic() : fonts::mincho());
+        centredText(t, at.x, at.y,
+                    at.clipped ? (ranged ? kFullClipped : kOpenClipped) : (ranged ? kFullMark : kOpenMark));
     }
     selectionLines(t, f, p, selectionT1, selectionT2);
 }
@@ -308,8 +422,11 @@ void DrawResidualPlot(DrawTarget &t, const FitDiagnostics &d, const HeadPlotFram
 QStringList DiagnosticStatLines(const FitDiagnostics &d)
 {
     QStringList lines;
+    const QString reason = d.refusal ? d.refusal->text : QString();
     if (!d.hasRange()) {
         lines << QStringLiteral("計算範囲がありません（解析不能）。");
+        if (!reason.isEmpty())
+            lines << QStringLiteral("理由：") + reason;
         return lines;
     }
     lines << QStringLiteral("計算範囲　No.%1～%2（%3点）")
@@ -322,36 +439,87 @@ QStringList DiagnosticStatLines(const FitDiagnostics &d)
         lines << QStringLiteral("勾配 G = %1 ± %2 (1/s)　（± は標準誤差）").arg(eForm(d.gradient), eForm(d.gradientStdErr));
     else
         lines << QStringLiteral("勾配 G = %1 (1/s)").arg(eForm(d.gradient));
-    if (d.k.isEmpty())
+    if (d.k.isEmpty()) {
         lines << QStringLiteral("透水係数 k：求められません");
-    else if (d.kHigh.isEmpty())
+        if (!reason.isEmpty())
+            lines << QStringLiteral("理由：") + reason;
+    } else {
         lines << QStringLiteral("透水係数 k = %1 m/s").arg(d.k);
-    else
-        lines << QStringLiteral("透水係数 k = %1 m/s　（95%信頼区間 %2～%3）")
-                     .arg(d.k, d.kLow.isEmpty() ? QStringLiteral("－") : d.kLow, d.kHigh);
-    if (d.headRatio1 && d.headRatio2)
-        lines << QStringLiteral("正規化水位差 s/s0 = %1～%2　（推奨範囲 0.15～0.25）")
-                     .arg(FormatValue(*d.headRatio1, u"0.000"), FormatValue(*d.headRatio2, u"0.000"));
-    else
+        if (!d.kHigh.isEmpty())
+            lines << QStringLiteral("　回帰による95%信頼区間　%1～%2")
+                         .arg(d.kLow.isEmpty() ? QStringLiteral("下限なし") : d.kLow, d.kHigh);
+        QStringList neighbours;
+        for (const auto &[label, w] : {std::pair{QStringLiteral("1点前"), d.earlier}, std::pair{QStringLiteral("1点後"), d.later}}) {
+            if (w)
+                neighbours << QStringLiteral("%1 No.%2～%3：%4")
+                                  .arg(label)
+                                  .arg(w->first)
+                                  .arg(w->last)
+                                  .arg(w->k.isEmpty() ? QStringLiteral("－") : w->k);
+        }
+        if (!neighbours.isEmpty()) {
+            lines << QStringLiteral("　計算範囲の選び方の影響（同じ点数で1点ずらした範囲のk）");
+            lines << QStringLiteral("　　") + neighbours.join(QStringLiteral("　"));
+        }
+        if (!d.kRecommendedRange.isEmpty())
+            lines << QStringLiteral("　推奨範囲 s/s0 0.15～0.25 の測定値 %1 で求めると %2")
+                         .arg(ReadingList(d.bandReadings), d.kRecommendedRange);
+    }
+    if (d.headRatio1 && d.headRatio2) {
+        const QString of = d.s0Reading > 1 ? QStringLiteral("、s0 は No.%1 の水位差").arg(d.s0Reading) : QString();
+        lines << QStringLiteral("正規化水位差 s/s0 = %1～%2　（推奨範囲 0.15～0.25%3）")
+                     .arg(FormatValue(*d.headRatio1, u"0.000"), FormatValue(*d.headRatio2, u"0.000"), of);
+    } else {
         lines << QStringLiteral("正規化水位差 s/s0：求められません");
+    }
     return lines;
 }
 
-void DrawDiagnosticsPage(DrawTarget &t, const FitDiagnostics &d, const QString &fileName)
+DiagnosticsHeading HeadingOf(const TestRecord &r, const QString &fileName)
+{
+    DiagnosticsHeading h;
+    h.survey = r.SurveyName;
+    h.site = r.SiteNo;
+    h.section = QStringLiteral("GL %1～%2 m")
+                    .arg(FormatValue(r.SectionDepth[0], u"0.00"), FormatValue(r.SectionDepth[1], u"0.00"));
+    h.date = r.TestDate;
+    h.file = fileName;
+    return h;
+}
+
+void DrawDiagnosticsPage(DrawTarget &t, const FitDiagnostics &d, const DiagnosticsHeading &heading)
 {
     constexpr double left = 15;
     constexpr double width = FigureWidthMm;
     double y = 14;
+    const auto paragraph = [&](const QString &text, double spacing) {
+        for (const QString &line : wrapped(t, text, width)) {
+            textAt(t, left, y, line);
+            y += t.textHeight(line) + spacing;
+        }
+    };
     t.setFontName(fonts::gothic());
     t.setFontSize(14);
     t.setForeColor(kInk);
     textAt(t, left, y, QStringLiteral("解析の詳細"));
     y += 8;
-    t.setFontSize(8);
-    for (const QString &line : wrapped(t, fileName, width)) {
-        textAt(t, left, y, line);
-        y += t.textHeight(line);
+    t.setFontSize(9);
+    // The heading's items stay whole where a line can hold them.
+    QString headingLine;
+    for (const QString &item : {QStringLiteral("調査件名 ") + heading.survey, QStringLiteral("地点番号 ") + heading.site,
+                                QStringLiteral("試験区間の深さ ") + heading.section,
+                                QStringLiteral("試験年月日 ") + heading.date}) {
+        const QString joined = headingLine.isEmpty() ? item : headingLine + QStringLiteral("　") + item;
+        if (!headingLine.isEmpty() && t.textWidth(joined) > width) {
+            paragraph(headingLine, 0.5);
+            headingLine = item;
+        } else {
+            headingLine = joined;
+        }
     }
+    paragraph(headingLine, 0.5);
+    t.setFontSize(8);
+    paragraph(QStringLiteral("ファイル ") + heading.file, 0);
     y += 2;
 
     const HeadPlotFrame frame(d, FigureBox{left, y, width, HeadPlotHeightMm});
@@ -363,22 +531,14 @@ void DrawDiagnosticsPage(DrawTarget &t, const FitDiagnostics &d, const QString &
     t.setFontName(fonts::gothic());
     t.setFontSize(9);
     t.setForeColor(kInk);
-    for (const QString &line : DiagnosticStatLines(d)) {
-        textAt(t, left, y, line);
-        y += t.textHeight(line) + 0.6;
-    }
+    for (const QString &line : DiagnosticStatLines(d))
+        paragraph(line, 0.6);
     y += 1.5;
-    if (d.warnings.isEmpty() && d.hasRange()) {
-        textAt(t, left, y, QStringLiteral("注意事項はありません。"));
-        y += t.textHeight(QStringLiteral("注")) + 0.6;
-    }
-    for (const FitWarning &w : d.warnings) {
-        t.setForeColor(kRange);
-        for (const QString &line : wrapped(t, QStringLiteral("！ ") + w.text, width)) {
-            textAt(t, left, y, line);
-            y += t.textHeight(line) + 0.4;
-        }
-    }
+    if (d.warnings.isEmpty() && d.analysable)
+        paragraph(QStringLiteral("注意事項はありません。"), 0.6);
+    t.setForeColor(kRange);
+    for (const FitWarning &w : d.warnings)
+        paragraph(QStringLiteral("！ ") + w.text, 0.4);
     t.setForeColor(kInk);
     y += 2;
 
@@ -401,11 +561,11 @@ void DrawDiagnosticsPage(DrawTarget &t, const FitDiagnostics &d, const QString &
         std::sort(shown.begin(), shown.end());
     }
     const int total = d.windows.size();
-    const QString heading = QStringLiteral("回帰点数 %1 点ずつの範囲").arg(d.windowPoints);
+    const QString tableTitle = QStringLiteral("回帰点数 %1 点ずつの範囲").arg(d.windowPoints);
     textAt(t, left, y,
-           heading + (shown.size() < total ? QStringLiteral("（全%1件のうち相関の高い%2件）").arg(total).arg(shown.size())
+           tableTitle + (shown.size() < total ? QStringLiteral("（全%1件のうち相関の高い%2件）").arg(total).arg(shown.size())
                                            : QStringLiteral("（%1件）").arg(total))
-               + QStringLiteral("　＊自動計算の探索済み　◎採用"));
+               + QStringLiteral("　探索 %1：自動計算が調べた範囲　採用 %2：計算範囲").arg(ScannedMark(), ChosenMark()));
     y += pitch;
     const double columnWidth = width / 2;
     const double cols[] = {0, 22, 46, 68, 78};
@@ -423,8 +583,8 @@ void DrawDiagnosticsPage(DrawTarget &t, const FitDiagnostics &d, const QString &
             textAt(t, x0 + cols[0], ry, QStringLiteral("%1～%2").arg(row.first).arg(row.last));
             textAt(t, x0 + cols[1], ry, FormatValue(row.absR, u"0.000000"));
             textAt(t, x0 + cols[2], ry, row.k.isEmpty() ? QStringLiteral("－") : row.k);
-            textAt(t, x0 + cols[3], ry, row.scanned ? QStringLiteral("＊") : QString());
-            textAt(t, x0 + cols[4], ry, row.chosen ? QStringLiteral("◎") : QString());
+            textAt(t, x0 + cols[3], ry, row.scanned ? ScannedMark() : QString());
+            textAt(t, x0 + cols[4], ry, row.chosen ? ChosenMark() : QString());
         }
     }
     t.setForeColor(kInk);

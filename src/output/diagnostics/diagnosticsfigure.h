@@ -8,6 +8,11 @@
 namespace aquivo {
 
 class DrawTarget;
+struct TestRecord;
+
+// The marks of the window table, in the window and on the page alike.
+inline QString ScannedMark() { return QStringLiteral("済"); }
+inline QString ChosenMark() { return QStringLiteral("◎"); }
 
 // A rectangle on the drawing surface, in millimetres.
 struct FigureBox
@@ -22,7 +27,9 @@ struct FigureBox
 
 // The axes of the s/s0–t plot drawn into a box: the time axis from 0 to
 // timeMax, the log axis over whole decades that hold every reading and the
-// recommended band. With s of reading 1 at 0 the plot shows s itself.
+// recommended band. s0 is the first reading's s above 0; with no reading
+// at all the plot shows s itself. Above the plot a row holds the axis
+// title and the legend.
 class HeadPlotFrame
 {
 public:
@@ -45,6 +52,19 @@ public:
     double yOfLog(double logValue) const;
     // log10 of the plotted value of a point's log10 s.
     double plottedLog(double logS) const;
+    // log10 of the plotted value of a reading: s/s0 taken as a ratio, so
+    // the reading of s0 lies at 1 exactly.
+    double plottedLog(const FitPoint &point) const;
+    // Where a reading is drawn, and whether it lies outside the plot and
+    // is drawn on its edge instead. A reading within rounding of an edge
+    // is on it.
+    struct Placement
+    {
+        double x = 0;
+        double y = 0;
+        bool clipped = false;
+    };
+    Placement place(const FitPoint &point) const;
 
 private:
     FigureBox m_box;
@@ -59,8 +79,9 @@ private:
 };
 
 // The large plot: readings, the fitted line over the range, the range's
-// readings marked and the recommended band shaded. selection, when both
-// ends are given, draws two dashed lines at those times (a drag).
+// readings marked, the recommended band shaded and the legend of all of
+// these. selection, when both ends are given, draws two dashed lines at
+// those times (a drag).
 void DrawHeadPlot(DrawTarget &target, const FitDiagnostics &diagnostics, const HeadPlotFrame &frame,
                   double selectionT1 = -1, double selectionT2 = -1);
 
@@ -68,13 +89,26 @@ void DrawHeadPlot(DrawTarget &target, const FitDiagnostics &diagnostics, const H
 void DrawResidualPlot(DrawTarget &target, const FitDiagnostics &diagnostics, const HeadPlotFrame &frame,
                       const FigureBox &box);
 
-// The statistics as lines of Japanese text, for the window and the page.
+// The statistics as lines of Japanese text, for the window and the page;
+// when k is empty, the reason.
 QStringList DiagnosticStatLines(const FitDiagnostics &diagnostics);
 
+// What the page names the test by.
+struct DiagnosticsHeading
+{
+    QString survey;
+    QString site;
+    QString section; // "GL 10.00～11.00 m"
+    QString date;
+    QString file;
+};
+DiagnosticsHeading HeadingOf(const TestRecord &record, const QString &fileName);
+
 // The whole figure on one A4 portrait page (210 × 297 mm from the target's
-// origin): title, file, both plots, statistics, warnings and the window
-// table (the rows that fit, the best by |r| and the chosen one first).
-void DrawDiagnosticsPage(DrawTarget &target, const FitDiagnostics &diagnostics, const QString &fileName);
+// origin): title, the test's heading, both plots, statistics, warnings and
+// the window table (the rows that fit, the best by |r| and the chosen one
+// first).
+void DrawDiagnosticsPage(DrawTarget &target, const FitDiagnostics &diagnostics, const DiagnosticsHeading &heading);
 
 // The figure's plot area in the window: box sizes in millimetres.
 constexpr double FigureWidthMm = 180;

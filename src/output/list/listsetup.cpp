@@ -50,7 +50,7 @@ ListSetupResult LoadListSetup(ListSetup &setup, const QString &dataFolder)
     ListSetupResult result;
     const QString path = ListSetupFilePath(dataFolder);
     if (QFileInfo::exists(path)) {
-        const TextReadResult file = ReadCp932File(path, 1024 * 1024);
+        const TextReadResult file = ReadSettingsFile(path);
         ListSetup read;
         if (file.ok) {
             // Line ends as any editor may leave them.
@@ -81,7 +81,7 @@ ListSetupResult SaveListSetup(const ListSetup &setup, const QString &dataFolder)
     out.add(TextItem(setup.ListTitle));
     for (const ListGroup &g : setup.groups)
         out.add(ItemLine({TextItem(g.folder), TextItem(g.stem), TextItem(g.strataFile)}));
-    const TextWriteResult written = out.save(ListSetupFilePath(dataFolder));
+    const TextWriteResult written = out.saveSettings(ListSetupFilePath(dataFolder));
     return {written.ok, written.error, written.unmappable};
 }
 

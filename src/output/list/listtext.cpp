@@ -13,11 +13,15 @@ QString blanks(qsizetype n)
 
 } // namespace
 
-LineWriter ResultListLines(const ResultTable &table, const QString &caption1, const QString &caption2)
+LineWriter ResultListLines(const ResultTable &table, const QString &firstCaption, const QString &secondCaption)
 {
+    // The captions come from the settings file: cleaned as the cells are,
+    // so no control character can split or garble a line.
+    const QString caption1 = OneLineText(firstCaption);
+    const QString caption2 = OneLineText(secondCaption);
     const int w = table.boreholeWidth;
     LineWriter out;
-    out.add(table.title);
+    out.add(OneLineText(table.title));
     // The captions are taken as full-width: two columns a character.
     out.add(QStringLiteral("孔番") + blanks(w - 4) + QStringLiteral("       試験深度      帯水層区分   透水係数")
             + blanks(12 - 2 * caption1.size()) + caption1 + blanks(11 - 2 * caption2.size()) + caption2

@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -29,6 +30,7 @@ FrmDiagnostics::FrmDiagnostics(WLdata *main)
     m_stats = new QLabel;
     m_stats->setObjectName(QStringLiteral("lblStats"));
     m_stats->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_stats->setWordWrap(true);
     m_warnings = new QLabel;
     m_warnings->setObjectName(QStringLiteral("lblWarnings"));
     m_warnings->setWordWrap(true);
@@ -47,22 +49,35 @@ FrmDiagnostics::FrmDiagnostics(WLdata *main)
     m_choose = new QPushButton(QStringLiteral("この範囲で計算(&C)"));
     m_choose->setObjectName(QStringLiteral("CmdChoose"));
     m_choose->setEnabled(false);
+    // C belongs to the choice of a row here.
+    m_close = new QPushButton(QStringLiteral("閉じる(&L)"));
+    m_close->setObjectName(QStringLiteral("CmdClose"));
 
-    auto *tableTitle = new QLabel(QStringLiteral("回帰点数ずつの範囲（探索：自動計算が調べた範囲、採用：計算範囲）"));
+    auto *tableTitle = new QLabel(QStringLiteral("回帰点数ずつの範囲（探索 %1：自動計算が調べた範囲、採用 %2：計算範囲）")
+                                      .arg(ScannedMark(), ChosenMark()));
     tableTitle->setWordWrap(true);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_choose);
+    buttons->addStretch(1);
+    buttons->addWidget(m_close);
     auto *side = new QVBoxLayout;
     side->addWidget(m_stats);
     side->addWidget(m_warnings);
     side->addWidget(tableTitle);
     side->addWidget(m_table, 1);
-    side->addWidget(m_choose);
+    side->addLayout(buttons);
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_plot, 3);
     layout->addLayout(side, 2);
 
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { m_choose->setEnabled(m_table->selectionModel()->hasSelection()); });
+            &FrmDiagnostics::updateChooseButton);
+    // A refill of the table drops its selection without a word.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &FrmDiagnostics::updateChooseButton);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(m_table, &QTableView::doubleClicked, this, &FrmDiagnostics::chooseSelectedRow);
     connect(m_choose, &QPushButton::clicked, this, &FrmDiagnostics::chooseSelectedRow);
     connect(m_plot, &DiagnosticsPlot::rangeDragged, this, &FrmDiagnostics::choose);
@@ -81,7 +96,7 @@ void FrmDiagnostics::refresh()
     QStringList warnings;
     for (const FitWarning &w : d.warnings)
         warnings << QStringLiteral("<span style=\"color:#b00000\">！ %1</span>").arg(w.text.toHtmlEscaped());
-    m_warnings->setText(warnings.isEmpty() && d.hasRange() ? QStringLiteral("注意事項はありません。")
+    m_warnings->setText(warnings.isEmpty() && d.analysable ? QStringLiteral("注意事項はありません。")
                                                            : warnings.join(QStringLiteral("<br>")));
     m_model->setRows(d.windows);
     const int chosen = m_model->chosenRow();
@@ -89,6 +104,12 @@ void FrmDiagnostics::refresh()
         m_table->selectRow(chosen);
         m_table->scrollTo(m_model->index(chosen, 0));
     }
+    updateChooseButton();
+}
+
+void FrmDiagnostics::updateChooseButton()
+{
+    m_choose->setEnabled(m_table->selectionModel()->hasSelection());
 }
 
 void FrmDiagnostics::chooseSelectedRow()

@@ -15,7 +15,7 @@ class WindowTableModel;
 // The window "解析の詳細": how certain k is and whether the fitted range is
 // the right one. It follows every analysis of the main window, and a row of
 // its window table or a drag across its plot becomes the calculation points
-// as if typed there.
+// as if typed there. Esc or 閉じる closes it.
 class FrmDiagnostics : public QWidget
 {
     Q_OBJECT
@@ -29,11 +29,13 @@ public:
     DiagnosticsPlot *plot() const { return m_plot; }
     QTableView *windowTable() const { return m_table; }
     QPushButton *chooseButton() const { return m_choose; }
+    QPushButton *closeButton() const { return m_close; }
     QLabel *statsLabel() const { return m_stats; }
     QLabel *warningsLabel() const { return m_warnings; }
 
 private:
     void chooseSelectedRow();
+    void updateChooseButton();
     void choose(int first, int last);
 
     WLdata *m_main;
@@ -43,6 +45,7 @@ private:
     QTableView *m_table = nullptr;
     WindowTableModel *m_model = nullptr;
     QPushButton *m_choose = nullptr;
+    QPushButton *m_close = nullptr;
 };
 
 } // namespace aquivo

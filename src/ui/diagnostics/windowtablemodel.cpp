@@ -1,6 +1,7 @@
 #include "windowtablemodel.h"
 
 #include "core/numberformat.h"
+#include "output/diagnostics/diagnosticsfigure.h"
 
 #include <QBrush>
 #include <QColor>
@@ -44,8 +45,8 @@ QVariant WindowTableModel::data(const QModelIndex &index, int role) const
         case ColumnRange: return QStringLiteral("%1～%2").arg(w.first).arg(w.last);
         case ColumnR: return FormatValue(w.absR, u"0.000000");
         case ColumnK: return w.k.isEmpty() ? QStringLiteral("－") : w.k;
-        case ColumnScanned: return w.scanned ? QStringLiteral("済") : QString();
-        case ColumnChosen: return w.chosen ? QStringLiteral("◎") : QString();
+        case ColumnScanned: return w.scanned ? ScannedMark() : QString();
+        case ColumnChosen: return w.chosen ? ChosenMark() : QString();
         default: return {};
         }
     }

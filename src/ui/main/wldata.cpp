@@ -4,9 +4,13 @@
 #include "toolbaricons.h"
 #include "verticallabel.h"
 
+#include "core/loggerchoices.h"
 #include "core/numberformat.h"
 #include "core/testfile.h"
+#include "exchange/exchangesettings.h"
+#include "output/list/listsetup.h"
 #include "render/printers.h"
+#include "strata/stratumnames.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/fieldlayout.h"
 
@@ -596,6 +600,7 @@ void WLdata::startUp()
     // The printer choice starts as the system's current printer; the
     // settings file may name another.
     m_settings = LoadSettings(m_dataFolder, SystemPrinterChoice(QtPrinterSystem()));
+    reportUnreadableSettings();
     m_record.TestMethod = std::int16_t(m_settings.TestMethod == MethodJft ? MethodJft : MethodNonSteady);
     m_items = LoadItemList(m_dataFolder);
     {
@@ -879,14 +884,35 @@ void WLdata::closeEvent(QCloseEvent *event)
     Q_EMIT closed();
 }
 
+void WLdata::reportUnreadableSettings()
+{
+    const QStringList unreadable = UnreadableFiles({SettingsFilePath(m_dataFolder), ItemListFilePath(m_dataFolder),
+                                                    ListSetupFilePath(m_dataFolder), ExchangeSettingsPath(m_dataFolder),
+                                                    StratumNamesPath(m_dataFolder), LoggerChoicesPath(m_dataFolder)});
+    if (unreadable.isEmpty())
+        return;
+    m_unreadableSettings = true;
+    m_prompter->message(this, QStringLiteral("設定ファイル"),
+                        QStringLiteral("次の設定ファイルを読めないため、既定の設定を使います。"
+                                       "これらのファイルは上書きせず、そのまま残します。\n\n%1")
+                            .arg(unreadable.join(QLatin1Char('\n'))),
+                        Prompter::Icon::Warning);
+}
+
 void WLdata::writeSettingsOnExit(bool asked)
 {
     m_settings.TestMethod = m_record.TestMethod;
-    reportExitWrite(SaveSettings(m_settings, m_dataFolder), SettingsFilePath(m_dataFolder));
+    const SettingsResult saved = SaveSettings(m_settings, m_dataFolder);
+    // A file named at start as unreadable is kept without a second word.
+    if (saved.ok || !m_unreadableSettings)
+        reportExitWrite(saved, SettingsFilePath(m_dataFolder));
     // The lists are written on the path that asked, and also whenever they
     // changed in this run, so names typed into a saved test are kept.
-    if ((asked || m_itemsChanged) && !m_items.isEmpty())
-        reportExitWrite(SaveItemList(m_items, m_dataFolder), ItemListFilePath(m_dataFolder));
+    if ((asked || m_itemsChanged) && !m_items.isEmpty()) {
+        const SettingsResult items = SaveItemList(m_items, m_dataFolder);
+        if (items.ok || !m_unreadableSettings)
+            reportExitWrite(items, ItemListFilePath(m_dataFolder));
+    }
 }
 
 void WLdata::reportExitWrite(const SettingsResult &result, const QString &path)

@@ -185,6 +185,8 @@ private:
     bool confirmDiscard(const QString &title);
     void commitFocusedField();
     void writeSettingsOnExit(bool asked);
+    // Names the settings files of the data folder that cannot be read.
+    void reportUnreadableSettings();
     void reportExitWrite(const SettingsResult &result, const QString &path);
     // Asks before a save that would leave out readings after a time of 0;
     // true to save.
@@ -235,6 +237,7 @@ private:
     ListSetup m_listSetup;
     StrataTable m_strata;
     bool m_itemsChanged = false;
+    bool m_unreadableSettings = false; // named at start: never written over
     QString m_dataFolder;
     std::unique_ptr<Prompter> m_ownPrompter;
     Prompter *m_prompter = nullptr;

@@ -7,6 +7,7 @@
 
 #include "core/testrecord.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -63,6 +64,27 @@ protected:
         return main->findChild<FrmDiagnostics *>();
     }
 
+    // A key as the user presses it in the window: through the window, so
+    // shortcuts and access keys run as they would.
+    static void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+        // A button shows itself pressed for a moment before it clicks.
+        QTest::qWait(250);
+        QApplication::processEvents();
+    }
+
+    // A click on row i of the window table, where the user clicks.
+    static void clickRow(FrmDiagnostics *window, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTableView *table = window->windowTable();
+        const QRect cell = table->visualRect(table->model()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, cell.center());
+        QApplication::processEvents();
+    }
+
     QTemporaryDir dir;
     FakePrompter prompter;
     std::unique_ptr<WLdata> main;
@@ -75,7 +97,10 @@ TEST_F(FrmDiagnosticsTest, OpensFromTheMenuOnce)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("解析の詳細"));
     EXPECT_TRUE(window->statsLabel()->text().contains(QStringLiteral("2.93E-6")));
-    EXPECT_TRUE(window->statsLabel()->text().contains(QStringLiteral("2.90E-6～2.96E-6")));
+    EXPECT_TRUE(window->statsLabel()->text().contains(QStringLiteral("回帰による95%信頼区間　2.90E-6～2.96E-6")));
+    EXPECT_TRUE(window->statsLabel()->text().contains(
+        QStringLiteral("計算範囲の選び方の影響（同じ点数で1点ずらした範囲のk）\n　　1点前 No.3～6：2.95E-6　1点後 No.5～8：2.85E-6")));
+    EXPECT_EQ(window->warningsLabel()->text(), QStringLiteral("注意事項はありません。"));
     EXPECT_EQ(window->windowTable()->model()->rowCount(), 6);
     // The fitted range is the selected row.
     const QModelIndexList selected = window->windowTable()->selectionModel()->selectedRows();
@@ -114,6 +139,85 @@ TEST_F(FrmDiagnosticsTest, ChoosingARowTypesTheCalculationPoints)
     for (int i = 0; i < model->rowCount(); ++i)
         EXPECT_FALSE(model->row(i).scanned) << i;
     EXPECT_TRUE(window->statsLabel()->text().contains(QStringLiteral("3.16E-6")));
+}
+
+// The button acts on the selected row, so it is there only with one.
+TEST_F(FrmDiagnosticsTest, ChooseButtonNeedsASelectedRow)
+{
+    FrmDiagnostics *window = openFromMenu();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // The fitted range is selected: the button is on.
+    EXPECT_TRUE(window->chooseButton()->isEnabled());
+    // Ctrl+click takes the row out of the selection.
+    clickRow(window, 3, Qt::ControlModifier);
+    ASSERT_FALSE(window->windowTable()->selectionModel()->hasSelection());
+    EXPECT_FALSE(window->chooseButton()->isEnabled());
+    clickRow(window, 1);
+    EXPECT_TRUE(window->chooseButton()->isEnabled());
+
+    // 解析不能 in the main window: the table is refilled with no row
+    // chosen, and the selection goes with the old rows.
+    QTest::mouseClick(main->impossibleBox(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(main->impossibleBox()->isChecked());
+    EXPECT_FALSE(window->windowTable()->selectionModel()->hasSelection());
+    EXPECT_FALSE(window->chooseButton()->isEnabled());
+    // The window says why there is no k.
+    EXPECT_TRUE(window->statsLabel()->text().contains(QStringLiteral("理由：解析不能に設定されています。")))
+        << window->statsLabel()->text().toStdString();
+    EXPECT_TRUE(window->warningsLabel()->text().isEmpty());
+    // Alt+C on the disabled button does nothing.
+    press(window, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(main->impossibleBox()->isChecked());
+    EXPECT_EQ(main->record().CalcPoint[0], 0);
+}
+
+TEST_F(FrmDiagnosticsTest, EscapeAndCloseButtonCloseTheWindow)
+{
+    struct Way
+    {
+        const char *name;
+        void (*close)(FrmDiagnostics *);
+    };
+    const Way ways[] = {
+        {"Esc", [](FrmDiagnostics *w) { press(w, Qt::Key_Escape); }},
+        {"Esc with the table focused",
+         [](FrmDiagnostics *w) {
+             w->windowTable()->setFocus(Qt::MouseFocusReason);
+             press(w, Qt::Key_Escape);
+         }},
+        {"閉じる clicked", [](FrmDiagnostics *w) { QTest::mouseClick(w->closeButton(), Qt::LeftButton); }},
+        {"Alt+L", [](FrmDiagnostics *w) { press(w, Qt::Key_L, Qt::AltModifier); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        QPointer<FrmDiagnostics> window = openFromMenu();
+        ASSERT_FALSE(window.isNull());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        way.close(window);
+        QApplication::processEvents();
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
+        EXPECT_TRUE(main->isVisible());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(FrmDiagnosticsTest, AccessKeysAreUnique)
+{
+    FrmDiagnostics *window = openFromMenu();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->chooseButton()->text(), QStringLiteral("この範囲で計算(&C)"));
+    EXPECT_EQ(window->closeButton()->text(), QStringLiteral("閉じる(&L)"));
+    QStringList keys;
+    for (const QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        const int amp = b->text().indexOf(QLatin1Char('&'));
+        if (amp >= 0 && amp + 1 < b->text().size())
+            keys << b->text().mid(amp + 1, 1).toUpper();
+    }
+    EXPECT_EQ(keys.size(), 2);
+    keys.removeDuplicates();
+    EXPECT_EQ(keys.size(), 2);
 }
 
 TEST_F(FrmDiagnosticsTest, ChoosingFromTheImpossibleState)

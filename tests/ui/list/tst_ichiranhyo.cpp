@@ -128,7 +128,7 @@ TEST_F(IchiranHyoTest, UnreadableOrUnwritableSetupFileIsReported)
     ASSERT_EQ(prompter.said.size(), 2);
     EXPECT_TRUE(prompter.said[1].question);
     EXPECT_TRUE(prompter.said[1].text.contains(QDir::toNativeSeparators(setupFile())));
-    EXPECT_TRUE(prompter.said[1].text.contains(QStringLiteral("同じ名前のフォルダーがある")));
+    EXPECT_TRUE(prompter.said[1].text.contains(QStringLiteral("上書きしません（フォルダーのため")));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(setup.groups[0].stem, QStringLiteral("BH")); // kept in memory for the run
 }

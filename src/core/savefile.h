@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+
+#include <memory>
+
+class QFile;
+
+namespace aquivo {
+
+// The one way a file is saved. Writers write into this device; the bytes go
+// to a temporary file ".NAME.aquivo-XXXXXX" beside the target, and only a
+// file that received every byte it was given, down to the disk, is renamed
+// into place. So a failed or cancelled save leaves the previous file whole.
+// QFileDevice reports a write cut short by a full disk as a short count with
+// no error, and a writer that ignores the count would otherwise replace the
+// old file with a truncated one.
+//
+// A target that is a symbolic link is written through to the file it names.
+// A target that exists but is no regular file (a device, a pipe, a socket)
+// is refused: replacing /dev/null by a file is no save. The path "-" is
+// standard output, for the command line.
+class SaveFile : public QIODevice
+{
+public:
+    // Whether a file already at the target may be replaced. Refused, a name
+    // taken between the check and the rename is refused as well.
+    enum class Existing { Replace, Refuse };
+
+    static bool isStandardOutput(const QString &path) { return path == QLatin1String("-"); }
+
+    explicit SaveFile(const QString &path, Existing existing = Existing::Replace);
+    ~SaveFile() override;
+
+    // Opens the temporary file. On failure the Japanese reason goes to
+    // *error: a missing folder, a folder or other non-file of that name, a
+    // write-protected file or folder, or the system's reason. Temporary
+    // files of earlier saves left in that folder for over a day (by a crash)
+    // are removed first.
+    bool begin(QString *error);
+    // finish() and place() in one.
+    bool commit(QString *error);
+    // Checks that the bytes written, and the file's size, are all that was
+    // asked and puts them on the disk; the temporary file stays. On failure
+    // the save is cancelled and the Japanese reason goes to *error.
+    bool finish(QString *error);
+    // Renames the finished temporary file into place. Files that belong
+    // together are finished each before any is placed.
+    bool place(QString *error);
+    // Drops what was written; the previous file stays.
+    void cancel();
+
+    // The file the bytes finally go to (symbolic links followed).
+    const QString &targetPath() const { return m_target; }
+    const QString &temporaryPath() const { return m_temporary; }
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override;
+
+private:
+    bool fail(QString *error, const QString &reason);
+
+    QString m_path;
+    QString m_target;
+    Existing m_existing;
+    std::unique_ptr<QFile> m_file;
+    QString m_temporary;
+    bool m_finished = false;
+    qint64 m_asked = 0;
+    qint64 m_written = 0;
+    int m_errno = 0;       // of the first failed write
+};
+
+// Temporary files of the shared save are named ".NAME.aquivo-XXXXXX".
+bool IsSaveTemporaryName(const QString &fileName);
+
+} // namespace aquivo
