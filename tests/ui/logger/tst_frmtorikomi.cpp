@@ -288,8 +288,9 @@ TEST_F(FrmTorikomiTest, AccessKeysAreUniqueAndEveryTextIsJapanese)
     take(d->windowTitle());
     EXPECT_GE(keys.size(), 12);
     for (const QString &text : texts) {
-        if (text != QStringLiteral("kPa"))
+        if (text != QStringLiteral("kPa")) {
             EXPECT_TRUE(HasJapanese(text)) << text.toStdString();
+        }
     }
 }
 
