@@ -121,6 +121,15 @@ TableEditResult DeleteReading(TestRecord &rec, ReadingWindow &window, int r)
     return result;
 }
 
+bool HasReadings(const TestRecord &rec)
+{
+    for (int r = 1; r <= rec.maxData(); ++r) {
+        if (rec.ElapsedTime[std::size_t(r)] != 0 || rec.Level[std::size_t(r)][0] != 0)
+            return true;
+    }
+    return false;
+}
+
 bool ReadingLiesAfterEnd(const TestRecord &rec, int reading)
 {
     return inTable(rec, reading) && reading > rec.ReadingCount + 1 && rec.ElapsedTime[reading] != 0;

@@ -56,6 +56,10 @@ TableEditResult InsertReading(TestRecord &record, int r);
 // shrinks by one while above 14.
 TableEditResult DeleteReading(TestRecord &record, ReadingWindow &window, int r);
 
+// True when any row of the table holds a time or a level: replacing the
+// readings would lose something typed.
+bool HasReadings(const TestRecord &record);
+
 // After ComputeDifferences: a reading past the first time of 0 after row 1
 // that still holds a time. The file ends the readings at that 0, so such
 // readings are not saved; the table shows them apart.

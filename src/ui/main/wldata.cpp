@@ -12,6 +12,7 @@
 #include "render/printers.h"
 #include "strata/stratumnames.h"
 #include "ui/dialogs/prompter.h"
+#include "ui/fieldlayout.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,20 +39,6 @@ namespace aquivo {
 namespace {
 
 const QString kDiscardQuestion = QStringLiteral("データが変更されています。このデータは破棄されますが続けますか？");
-
-QLabel *label(const QString &text, QWidget *buddy = nullptr)
-{
-    auto *l = new QLabel(text);
-    if (buddy)
-        l->setBuddy(buddy);
-    return l;
-}
-
-// Width of a box that holds about n characters of the window's font.
-int boxWidth(const QWidget *w, int chars)
-{
-    return w->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 12;
-}
 
 } // namespace
 
@@ -92,6 +79,7 @@ void WLdata::buildActions()
     mnuSaveAs->setIcon(MakeToolIcon(ToolIcon::SaveAs));
     mnuSave = make(QStringLiteral("上書保存(&S)"), QStringLiteral("[ファイル]-[上書保存]"), [this] { SaveTest(); });
     mnuSave->setIcon(MakeToolIcon(ToolIcon::Save));
+    mnuTorikomi = make(QStringLiteral("測定データの取り込み(&I)..."), QString(), &WLdata::onLoggerImport);
     mnuNouhin = make(QStringLiteral("電子納品データの一括作成(&E)..."), QString(), &WLdata::onDelivery);
     mnuEnd = make(QStringLiteral("終了(&Q)"), QString(), &QWidget::close);
 
@@ -123,6 +111,7 @@ void WLdata::buildMenus()
     file->addAction(mnuNew);
     file->addSeparator();
     file->addAction(mnuOpen);
+    file->addAction(mnuTorikomi);
     file->addSeparator();
     file->addAction(mnuSaveAs);
     file->addAction(mnuSave);
@@ -190,7 +179,7 @@ QLineEdit *WLdata::makeEdit(EntryField field, bool number)
         edit->setAttribute(Qt::WA_InputMethodEnabled, false);
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         edit->setAlignment(Qt::AlignRight);
-        edit->setFixedWidth(boxWidth(this, 8));
+        edit->setFixedWidth(DigitBoxWidth(this, 8));
     }
     registerField(edit, field);
     connect(edit, &QLineEdit::textChanged, this, [this, field] { onFieldEdited(field); });
@@ -252,7 +241,7 @@ QWidget *WLdata::buildLeftColumn()
         auto *box = new QComboBox;
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        box->setMinimumWidth(boxWidth(this, 26));
+        box->setMinimumWidth(DigitBoxWidth(this, 26));
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         registerField(box, field);
         registerField(box->lineEdit(), field);
@@ -260,29 +249,29 @@ QWidget *WLdata::buildLeftColumn()
         return box;
     };
     const auto wide = [&](const QString &caption, QWidget *box) {
-        grid->addWidget(label(caption, box), row, 0);
+        grid->addWidget(FieldLabel(caption, box), row, 0);
         grid->addWidget(box, row, 1, 1, 5);
         ++row;
     };
     // label | GL | box | ｍ～ | box | ｍ
     const auto depthRow = [&](QLabel *caption, QLineEdit *from, QLineEdit *to) {
         grid->addWidget(caption, row, 0);
-        grid->addWidget(label(QStringLiteral("GL")), row, 1);
+        grid->addWidget(FieldLabel(QStringLiteral("GL")), row, 1);
         grid->addWidget(from, row, 2);
         if (to) {
-            grid->addWidget(label(QStringLiteral("ｍ～")), row, 3);
+            grid->addWidget(FieldLabel(QStringLiteral("ｍ～")), row, 3);
             grid->addWidget(to, row, 4);
         }
-        grid->addWidget(label(QStringLiteral("ｍ")), row, to ? 5 : 3);
+        grid->addWidget(FieldLabel(QStringLiteral("ｍ")), row, to ? 5 : 3);
         ++row;
     };
     // label | symbol | box | ｍ
     const auto valueRow = [&](QLabel *caption, const QString &symbol, QLineEdit *box) {
         grid->addWidget(caption, row, 0);
         if (!symbol.isEmpty())
-            grid->addWidget(label(symbol), row, 1);
+            grid->addWidget(FieldLabel(symbol), row, 1);
         grid->addWidget(box, row, 2);
-        grid->addWidget(label(QStringLiteral("ｍ")), row, 3);
+        grid->addWidget(FieldLabel(QStringLiteral("ｍ")), row, 3);
         ++row;
     };
 
@@ -294,13 +283,13 @@ QWidget *WLdata::buildLeftColumn()
 
     TxbSikenbi = makeEdit(EntryField::Sikenbi, false);
     TxbSikenbi->setAttribute(Qt::WA_InputMethodEnabled, false);
-    TxbSikenbi->setFixedWidth(boxWidth(this, 11));
+    TxbSikenbi->setFixedWidth(DigitBoxWidth(this, 11));
     TxbJikoku = makeEdit(EntryField::Jikoku, false);
     TxbJikoku->setAttribute(Qt::WA_InputMethodEnabled, false);
-    TxbJikoku->setFixedWidth(boxWidth(this, 8));
-    grid->addWidget(label(QStringLiteral("試験年月日(&D)"), TxbSikenbi), row, 0);
+    TxbJikoku->setFixedWidth(DigitBoxWidth(this, 8));
+    grid->addWidget(FieldLabel(QStringLiteral("試験年月日(&D)"), TxbSikenbi), row, 0);
     grid->addWidget(TxbSikenbi, row, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("時刻")), row, 3, Qt::AlignRight);
+    grid->addWidget(FieldLabel(QStringLiteral("時刻")), row, 3, Qt::AlignRight);
     grid->addWidget(TxbJikoku, row, 4, 1, 2);
     ++row;
 
@@ -310,7 +299,7 @@ QWidget *WLdata::buildLeftColumn()
 
     TxbTdep[0] = makeEdit(EntryField::Tdep0, true);
     TxbTdep[1] = makeEdit(EntryField::Tdep1, true);
-    depthRow(label(QStringLiteral("試 験 区 間(&Z)"), TxbTdep[0]), TxbTdep[0], TxbTdep[1]);
+    depthRow(FieldLabel(QStringLiteral("試 験 区 間(&Z)"), TxbTdep[0]), TxbTdep[0], TxbTdep[1]);
 
     Frame2 = new QGroupBox(QStringLiteral("パッカーの種類"));
     auto *packer = new QHBoxLayout(Frame2);
@@ -325,8 +314,8 @@ QWidget *WLdata::buildLeftColumn()
 
     for (int i = 0; i < 4; ++i)
         TxbPkH[std::size_t(i)] = makeEdit(EntryField(int(EntryField::PkH0) + i), true);
-    Label8 = label(QString(), TxbPkH[0]);
-    Label32 = label(QString());
+    Label8 = FieldLabel(QString(), TxbPkH[0]);
+    Label32 = FieldLabel(QString());
     depthRow(Label8, TxbPkH[0], TxbPkH[1]);
     depthRow(Label32, TxbPkH[2], TxbPkH[3]);
 
@@ -337,14 +326,14 @@ QWidget *WLdata::buildLeftColumn()
         TxbPWL[std::size_t(i)] = makeEdit(pwlFields[i], true);
     TxbPWL[8] = makeEdit(EntryField::PWL8, false);
 
-    depthRow(label(QStringLiteral("基準点（トリップ   バルブ）の位置(&B)"), TxbPWL[1]), TxbPWL[1], nullptr);
-    valueRow(label(QStringLiteral("試験区間の孔径　　　 D=")), QString(), TxbPWL[2]);
-    valueRow(label(QStringLiteral("測 定 管 内 径 　　　　d=")), QString(), TxbPWL[3]);
-    Label2de = label(QString());
+    depthRow(FieldLabel(QStringLiteral("基準点（トリップ   バルブ）の位置(&B)"), TxbPWL[1]), TxbPWL[1], nullptr);
+    valueRow(FieldLabel(QStringLiteral("試験区間の孔径　　　 D=")), QString(), TxbPWL[2]);
+    valueRow(FieldLabel(QStringLiteral("測 定 管 内 径 　　　　d=")), QString(), TxbPWL[3]);
+    Label2de = FieldLabel(QString());
     valueRow(Label2de, QStringLiteral("de="), TxbPWL[6]);
-    depthRow(label(QStringLiteral("孔　内　水　位")), TxbPWL[0], nullptr);
-    depthRow(label(QStringLiteral("平 衡 水 位 h0 (&G)"), TxbPWL[4]), TxbPWL[4], nullptr);
-    Label2gauge = label(QString());
+    depthRow(FieldLabel(QStringLiteral("孔　内　水　位")), TxbPWL[0], nullptr);
+    depthRow(FieldLabel(QStringLiteral("平 衡 水 位 h0 (&G)"), TxbPWL[4]), TxbPWL[4], nullptr);
+    Label2gauge = FieldLabel(QString());
     depthRow(Label2gauge, TxbPWL[7], nullptr);
     wide(QStringLiteral("試験区間の地質"), TxbPWL[8]);
 
@@ -392,10 +381,10 @@ QWidget *WLdata::buildMiddleColumn()
         Dno[idx]->setReadOnly(true);
         Dno[idx]->setFocusPolicy(Qt::NoFocus);
         Dno[idx]->setAlignment(Qt::AlignCenter);
-        Dno[idx]->setFixedWidth(boxWidth(this, 4));
-        QPalette grey = Dno[idx]->palette();
-        grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
-        Dno[idx]->setPalette(grey);
+        Dno[idx]->setFixedWidth(DigitBoxWidth(this, 4));
+        // Grey, or highlighted when chosen for copying (showRowSelection).
+        Dno[idx]->setObjectName(QStringLiteral("Dno_%1").arg(i));
+        Dno[idx]->installEventFilter(this);
 
         T0[idx] = new QLineEdit;
         R0[idx] = new QLineEdit;
@@ -404,7 +393,7 @@ QWidget *WLdata::buildMiddleColumn()
             box->setAlignment(Qt::AlignRight);
             box->setAttribute(Qt::WA_InputMethodEnabled, false);
             box->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-            box->setFixedWidth(boxWidth(this, 11));
+            box->setFixedWidth(DigitBoxWidth(this, 11));
             box->setObjectName(QStringLiteral("%1%2").arg(level ? QStringLiteral("R0_") : QStringLiteral("T0_")).arg(i));
             m_fieldOf.insert(box, {level ? FieldRef::Level : FieldRef::Time, EntryField::FirstTime, i});
             box->installEventFilter(this);
@@ -413,11 +402,11 @@ QWidget *WLdata::buildMiddleColumn()
         table->addWidget(T0[idx], i + 1, 1);
         table->addWidget(R0[idx], i + 1, 2);
     }
-    auto *noHeader = label(QStringLiteral("No."));
+    auto *noHeader = FieldLabel(QStringLiteral("No."));
     noHeader->setAlignment(Qt::AlignCenter);
-    auto *timeHeader = label(QStringLiteral("経過時間(秒)(&T)"), T0[0]);
+    auto *timeHeader = FieldLabel(QStringLiteral("経過時間(秒)(&T)"), T0[0]);
     timeHeader->setAlignment(Qt::AlignCenter);
-    auto *levelHeader = label(QStringLiteral("基準点からの水位ｍ(&L)"), R0[0]);
+    auto *levelHeader = FieldLabel(QStringLiteral("基準点からの水位ｍ(&L)"), R0[0]);
     levelHeader->setAlignment(Qt::AlignCenter);
     levelHeader->setWordWrap(true);
     table->addWidget(noHeader, 0, 0, Qt::AlignBottom);
@@ -451,19 +440,19 @@ QWidget *WLdata::buildMiddleColumn()
     boundary->setHorizontalSpacing(4);
     // The run of spaces breaks the caption before its last character: a
     // two-line box as wide as the first line.
-    auto *boundaryCaption = label(QStringLiteral("試験区間端と帯水層境界の距           離"));
+    auto *boundaryCaption = FieldLabel(QStringLiteral("試験区間端と帯水層境界の距           離"));
     boundaryCaption->setWordWrap(true);
     boundaryCaption->setFixedWidth(
         boundaryCaption->fontMetrics().horizontalAdvance(QStringLiteral("試験区間端と帯水層境界の距")) + 4);
     boundary->addWidget(boundaryCaption, 0, 0, 1, 3);
     TxbKyoukai[0] = makeEdit(EntryField::Kyoukai0, true);
     TxbKyoukai[1] = makeEdit(EntryField::Kyoukai1, true);
-    boundary->addWidget(label(QStringLiteral("上方L1'")), 1, 0);
+    boundary->addWidget(FieldLabel(QStringLiteral("上方L1'")), 1, 0);
     boundary->addWidget(TxbKyoukai[0], 1, 1);
-    boundary->addWidget(label(QStringLiteral("ｍ")), 1, 2);
-    boundary->addWidget(label(QStringLiteral("下方L2'")), 2, 0);
+    boundary->addWidget(FieldLabel(QStringLiteral("ｍ")), 1, 2);
+    boundary->addWidget(FieldLabel(QStringLiteral("下方L2'")), 2, 0);
     boundary->addWidget(TxbKyoukai[1], 2, 1);
-    boundary->addWidget(label(QStringLiteral("ｍ")), 2, 2);
+    boundary->addWidget(FieldLabel(QStringLiteral("ｍ")), 2, 2);
     boundary->setColumnStretch(3, 1);
     v->addLayout(boundary);
 
@@ -495,11 +484,11 @@ QWidget *WLdata::buildRightColumn()
     TxtKiji->setFixedHeight(fontMetrics().lineSpacing() * 4 + 12);
     TxtKiji->installEventFilter(this);
     connect(TxtKiji, &QPlainTextEdit::textChanged, this, &WLdata::onRemarksEdited);
-    v->addWidget(label(QStringLiteral("特記事項(&C)"), TxtKiji));
+    v->addWidget(FieldLabel(QStringLiteral("特記事項(&C)"), TxtKiji));
     v->addWidget(TxtKiji);
 
     auto *captionRow = new QHBoxLayout;
-    captionRow->addWidget(label(QStringLiteral("log s ～ t  図")));
+    captionRow->addWidget(FieldLabel(QStringLiteral("log s ～ t  図")));
     captionRow->addStretch();
     TxbSoukan = new QLineEdit;
     TxbSoukan->setObjectName(QStringLiteral("TxbSoukan"));
@@ -507,7 +496,7 @@ QWidget *WLdata::buildRightColumn()
     TxbSoukan->setReadOnly(true);
     TxbSoukan->setFocusPolicy(Qt::NoFocus);
     TxbSoukan->setAlignment(Qt::AlignRight);
-    TxbSoukan->setFixedWidth(boxWidth(this, 10));
+    TxbSoukan->setFixedWidth(DigitBoxWidth(this, 10));
     {
         QPalette plain = TxbSoukan->palette();
         plain.setColor(QPalette::Base, palette().color(QPalette::Window));
@@ -536,7 +525,7 @@ QWidget *WLdata::buildRightColumn()
         scaleLabel->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0.0005")) + 4);
     LabelY2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelY1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto *label19 = label(QStringLiteral("0"));
+    auto *label19 = FieldLabel(QStringLiteral("0"));
     auto *yLabels = new QVBoxLayout;
     yLabels->setContentsMargins(0, 0, 0, 0);
     yLabels->addWidget(LabelY2, 0, Qt::AlignRight | Qt::AlignTop);
@@ -549,7 +538,7 @@ QWidget *WLdata::buildRightColumn()
     xLabels->setContentsMargins(0, 0, 0, 0);
     xLabels->addWidget(label19);
     xLabels->addStretch();
-    xLabels->addWidget(label(QStringLiteral("時間　ｔ (s)")));
+    xLabels->addWidget(FieldLabel(QStringLiteral("時間　ｔ (s)")));
     xLabels->addStretch();
     xLabels->addWidget(LabelX2);
     graph->addLayout(xLabels, 1, 2);
@@ -560,31 +549,31 @@ QWidget *WLdata::buildRightColumn()
     auto *fit = new QGridLayout;
     fit->setHorizontalSpacing(4);
     TxbKaiki = makeEdit(EntryField::Kaiki, true);
-    TxbKaiki->setFixedWidth(boxWidth(this, 4));
+    TxbKaiki->setFixedWidth(DigitBoxWidth(this, 4));
     ChkJidouK = new QCheckBox(QStringLiteral("自動計算(&A)"));
     TxbKten[0] = makeEdit(EntryField::Kten0, true);
     TxbKten[1] = makeEdit(EntryField::Kten1, true);
     for (QLineEdit *box : TxbKten)
-        box->setFixedWidth(boxWidth(this, 4));
+        box->setFixedWidth(DigitBoxWidth(this, 4));
     ChkFunou = new QCheckBox(QStringLiteral("解析不能(&X)"));
     connect(ChkJidouK, &QCheckBox::toggled, this, &WLdata::onAutoCalc);
     connect(ChkFunou, &QCheckBox::toggled, this, &WLdata::onImpossible);
-    fit->addWidget(label(QStringLiteral("回帰点数(&R)"), TxbKaiki), 0, 0);
+    fit->addWidget(FieldLabel(QStringLiteral("回帰点数(&R)"), TxbKaiki), 0, 0);
     fit->addWidget(TxbKaiki, 0, 1);
     fit->addWidget(ChkJidouK, 0, 3, 1, 2);
-    fit->addWidget(label(QStringLiteral("計算点No.")), 1, 0);
+    fit->addWidget(FieldLabel(QStringLiteral("計算点No.")), 1, 0);
     fit->addWidget(TxbKten[0], 1, 1);
-    fit->addWidget(label(QStringLiteral("～")), 1, 2);
+    fit->addWidget(FieldLabel(QStringLiteral("～")), 1, 2);
     fit->addWidget(TxbKten[1], 1, 3);
     fit->addWidget(ChkFunou, 1, 4);
     TxbTkeisu = new QLineEdit;
     TxbTkeisu->setObjectName(QStringLiteral("TxbTkeisu"));
     TxbTkeisu->setReadOnly(true);
     TxbTkeisu->setAlignment(Qt::AlignRight);
-    TxbTkeisu->setFixedWidth(boxWidth(this, 10));
-    fit->addWidget(label(QStringLiteral("透水係数")), 2, 0);
+    TxbTkeisu->setFixedWidth(DigitBoxWidth(this, 10));
+    fit->addWidget(FieldLabel(QStringLiteral("透水係数")), 2, 0);
     fit->addWidget(TxbTkeisu, 2, 1, 1, 3);
-    fit->addWidget(label(QStringLiteral("ｍ/sec")), 2, 4);
+    fit->addWidget(FieldLabel(QStringLiteral("ｍ/sec")), 2, 4);
     fit->setColumnStretch(5, 1);
     v->addLayout(fit);
 

@@ -3,6 +3,7 @@
 #include "core/graphscale.h"
 #include "core/itemlist.h"
 #include "core/keywalk.h"
+#include "core/readingpaste.h"
 #include "core/readingtable.h"
 #include "core/settings.h"
 #include "core/testrecord.h"
@@ -57,6 +58,8 @@ public:
     Prompter &prompter() { return *m_prompter; }
     const GraphScale &graphScale() const { return m_scale; }
     const ReadingWindow &readingWindow() const { return m_rows; }
+    // The readings chosen on the No. column, for Ctrl+C.
+    const ReadingSelection &rowSelection() const { return m_selection; }
 
     // The printers the printer settings command offers; nullptr (the
     // default) for the printers of this machine. Not owned.
@@ -109,6 +112,7 @@ public:
     QAction *mnuOpen = nullptr;
     QAction *mnuSaveAs = nullptr;
     QAction *mnuSave = nullptr;
+    QAction *mnuTorikomi = nullptr; // readings from a data logger's file
     QAction *mnuNouhin = nullptr; // electronic delivery of many tests
     QAction *mnuEnd = nullptr;
     QAction *mnuJFT = nullptr;
@@ -140,10 +144,20 @@ private:
     void onPrinter();
     void onExchangeXml();
     void onDelivery();
+    void onLoggerImport();
     void onOptions();
     void onUsage();
     void onAbout();
     void onDiagnostics(); // wldatadiagnostics.cpp
+
+    // Paste and copy in the reading rows (wldataclipboard.cpp).
+    bool onRowClipboardKey(int row, bool level, QKeyEvent *key);
+    // A single value goes into the box as text; a block into the rows.
+    void pasteIntoRows(int row, bool level);
+    void onRowMenu(int row, bool level, const QPoint &globalPos);
+    void onRowNumberClicked(int row, bool extend);
+    void extendRowSelection(int row, bool level, bool down);
+    void showRowSelection();
 
     // Construction (wldata.cpp).
     void buildActions();
@@ -232,6 +246,9 @@ private:
     QPointer<FrmDiagnostics> m_diagnostics;
     GraphScale m_scale;
     ReadingWindow m_rows;
+    ReadingSelection m_selection;
+    // Set while Shift+arrow moves the focus, which keeps the selection.
+    bool m_extendingSelection = false;
     int m_filling = 0;
     // The value of the number box being edited as it was entered, which a
     // number the field cannot hold leaves in place.

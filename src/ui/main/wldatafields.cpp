@@ -12,15 +12,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace aquivo {
@@ -65,6 +68,7 @@ void WLdata::resetToNewTest()
         FillGuard guard(this);
         ResetToNewTest(m_record, std::max<int>(1, m_settings.MaxData));
         m_rows.reset();
+        m_selection.clear();
     }
     FillControls();
     {
@@ -166,6 +170,7 @@ void WLdata::RefreshRows()
         T0[idx]->setEnabled(inTable);
         R0[idx]->setEnabled(inTable);
     }
+    showRowSelection();
     updateScrollBar();
     m_record.ChangeFlag = flag;
 }
@@ -601,6 +606,10 @@ void WLdata::onRowEntered(int row, bool level)
 {
     m_rows.current = row;
     setRowButtons(true);
+    if (!m_extendingSelection && !m_selection.isEmpty()) {
+        m_selection.clear();
+        showRowSelection();
+    }
     // A level needs its time first.
     if (level && T0[std::size_t(row)]->text().isEmpty()) {
         T0[std::size_t(row)]->setFocus(Qt::TabFocusReason);
@@ -782,6 +791,17 @@ bool WLdata::eventFilter(QObject *watched, QEvent *event)
             setRowButtons(false);
         return QMainWindow::eventFilter(watched, event);
     }
+    if (const auto number = std::find(Dno.begin(), Dno.end(), watched); number != Dno.end()) {
+        // The No. column chooses rows to copy; its text is not for selecting.
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+                onRowNumberClicked(int(number - Dno.begin()), mouse->modifiers() & Qt::ShiftModifier);
+            return true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     const auto it = m_fieldOf.constFind(watched);
     if (it == m_fieldOf.constEnd())
         return QMainWindow::eventFilter(watched, event);
@@ -791,8 +811,14 @@ bool WLdata::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (ref.kind == FieldRef::Entry)
             return onWalkKey(ref.field, key);
-        return onRowKey(ref.row, ref.kind == FieldRef::Level, key);
+        const bool level = ref.kind == FieldRef::Level;
+        return onRowClipboardKey(ref.row, level, key) || onRowKey(ref.row, level, key);
     }
+    case QEvent::ContextMenu:
+        if (ref.kind == FieldRef::Entry)
+            break;
+        onRowMenu(ref.row, ref.kind == FieldRef::Level, static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
     case QEvent::FocusIn:
         if (ref.kind == FieldRef::Entry)
             onFieldEntered(ref.field);

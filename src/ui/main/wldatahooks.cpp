@@ -10,6 +10,7 @@
 #include "ui/exchange/frmborexchange.h"
 #include "ui/exchange/frmdenshinouhin.h"
 #include "ui/list/ichiranhyo.h"
+#include "ui/logger/frmtorikomi.h"
 #include "ui/sheet/datasheet.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,23 @@ void WLdata::onDelivery()
     commitFocusedField();
     FrmDenshiNouhin window(m_settings, m_dataFolder, *m_prompter, this);
     window.exec();
+}
+
+void WLdata::onLoggerImport()
+{
+    commitFocusedField();
+    FrmTorikomi dialog(m_record, m_dataFolder, *m_prompter, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // One call puts the readings in and keeps the header and conditions.
+    if (!ReplaceReadings(m_record, dialog.imported().times, dialog.imported().levels))
+        return;
+    m_record.ChangeFlag = 1;
+    m_rows.reset();
+    m_selection.clear();
+    RefreshRows();
+    DrawGraph();
+    focusRow(0, false);
 }
 
 void WLdata::onOptions()

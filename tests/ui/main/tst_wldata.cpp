@@ -1,6 +1,5 @@
-#include "ui/main/wldata.h"
+#include "wldatafixture.h"
 
-#include "fakeprompter.h"
 #include "fulldisk.h"
 
 #include "core/itemlist.h"
@@ -35,87 +34,11 @@
 
 using namespace aquivo;
 using aquivo::test::FakePrompter;
+using aquivo::test::testData;
+using aquivo::test::WLdataTest;
 using F = EntryField;
 
 namespace {
-
-QString testData(const char *name)
-{
-    return QStringLiteral(AQUIVO_TEST_DATA "/") + QString::fromLatin1(name);
-}
-
-class WLdataTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    QString folder() const { return dir.path() + QLatin1Char('/'); }
-
-    std::unique_ptr<WLdata> open()
-    {
-        auto w = std::make_unique<WLdata>(folder(), &prompter);
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        QApplication::processEvents();
-        return w;
-    }
-
-    // Keys go to the widget with the focus, as on a real keyboard.
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, key, modifiers);
-        QApplication::processEvents();
-    }
-
-    // Japanese text arrives as the input method would commit it: as key
-    // events carrying the characters.
-    static void type(const QString &text)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar ch = text.at(i);
-            if (ch.unicode() < 0x80) {
-                QTest::keyClick(focus, ch.toLatin1());
-                continue;
-            }
-            QString chunk(ch);
-            if (ch.isHighSurrogate() && i + 1 < text.size())
-                chunk += text.at(++i);
-            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, chunk, Qt::NoModifier);
-        }
-        QApplication::processEvents();
-    }
-
-    static void focus(QWidget *w)
-    {
-        w->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-    }
-
-    // Types a value into a field and leaves it with Tab.
-    static void enter(QWidget *w, const QString &text)
-    {
-        focus(w);
-        type(text);
-        press(Qt::Key_Tab);
-    }
-
-    std::unique_ptr<WLdata> openWorked()
-    {
-        auto w = open();
-        prompter.openPaths.push_back(testData("worked.JFE"));
-        w->OpenTest();
-        QApplication::processEvents();
-        return w;
-    }
-
-    QTemporaryDir dir;
-    FakePrompter prompter;
-};
 
 // Walks a key from a field and names the fields it passes, up to the first
 // time box.
@@ -194,7 +117,8 @@ TEST_F(WLdataTest, MenusAndToolbarInTheirOrder)
                                    QStringLiteral("解析(&A)"), QStringLiteral("ヘルプ(&H)")}));
     const QList<QAction *> menus = w->menuBar()->actions();
     EXPECT_EQ(texts(menus[0]->menu()->actions()),
-              (QStringList{QStringLiteral("新規作成(&N)"), QStringLiteral("|"), QStringLiteral("開く(&O)"), QStringLiteral("|"),
+              (QStringList{QStringLiteral("新規作成(&N)"), QStringLiteral("|"), QStringLiteral("開く(&O)"),
+                           QStringLiteral("測定データの取り込み(&I)..."), QStringLiteral("|"),
                            QStringLiteral("名前を付けて保存(&A)"), QStringLiteral("上書保存(&S)"), QStringLiteral("|"),
                            QStringLiteral("電子納品データの一括作成(&E)..."), QStringLiteral("|"), QStringLiteral("終了(&Q)")}));
     EXPECT_EQ(texts(menus[2]->menu()->actions()),
