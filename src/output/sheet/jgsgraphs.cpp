@@ -240,7 +240,12 @@ void timeLabels(const SheetContext &c, const Box &box, double tMax, float divisi
         FitNumber(c, fonts::pGothic(), label, size, 5, 0.5, width);
         const double x = box.left + spacing * j;
         const double w = c.target.textWidth(label);
-        c.printAt(label, InsideSheet(c, std::min(x - w / 2, edge - w), w), box.bottom + 1);
+        double left = std::min(x - w / 2, edge - w);
+        // The first starts where the value labels beside the graph end, so
+        // a wide one ("0.0") does not print over the lowest of them.
+        if (j == 0)
+            left = std::max(left, box.left - 1);
+        c.printAt(label, InsideSheet(c, left, w), box.bottom + 1);
     }
     c.font(fonts::mincho(), 9);
     c.printCentredH(kTimeTitle, (box.left + box.right) / 2, box.bottom + titleGap);
