@@ -32,19 +32,6 @@ TestRecord loaded(const char *file, int method)
     return r;
 }
 
-// Readings (t, level) typed in, with a manual range when from is not 0.
-TestRecord typed(const std::vector<std::pair<float, float>> &readings, std::int16_t from = 0, std::int16_t to = 0)
-{
-    TestRecord r = Typed(MethodJft, readings);
-    if (from != 0) {
-        r.AutoCalc = 0;
-        r.CalcPoint = {from, to};
-        ComputeDifferences(r);
-        FitStraightLine(r);
-    }
-    return r;
-}
-
 struct Case
 {
     const char *name;
@@ -73,18 +60,15 @@ const Case kHardCases[] = {
          std::vector<std::pair<float, float>> readings;
          for (int i = 0; i < 40; ++i)
              readings.emplace_back(2.5f * i, float(0.2 + 8.8 * std::exp(-0.15 * i)));
-         TestRecord r = typed(readings, 38, 40);
-         r.TestMethod = std::int16_t(m);
-         return r;
+         return Typed(m, readings, 38, 40);
      }},
     // Both points high and close on a flat record.
     {"flat and high",
      [](int m) {
-         TestRecord r = typed({{0, 9.6f}, {25, 9.45f}, {50, 9.3f}, {75, 9.2f}, {100, 9.1f}, {125, 8.95f},
-                               {150, 8.85f}, {175, 8.7f}, {200, 8.6f}},
-                              2, 3);
-         r.TestMethod = std::int16_t(m);
-         return r;
+         return Typed(m,
+                      {{0, 9.6f}, {25, 9.45f}, {50, 9.3f}, {75, 9.2f}, {100, 9.1f}, {125, 8.95f}, {150, 8.85f},
+                       {175, 8.7f}, {200, 8.6f}},
+                      2, 3);
      }},
 };
 
@@ -189,8 +173,10 @@ TEST(SheetFigures, OperandsTakeTheDecimalsTheirGradientNeeds)
 // gradient: the calculation as it stands, and one line that says so.
 TEST(SheetFigures, NoteWhereNoDecimalsMakeItCheck)
 {
-    // s 12.0 -> 11.5 micrometres: a tenth of a micrometre is 1% of s.
-    const TestRecord r = typed({{0, 1.2034e-5f}, {10, 1.1968e-5f}, {20, 1.1921e-5f}, {30, 1.1849e-5f},
+    // s 12.0 -> 11.5 micrometres: the finest digit, a tenth of a
+    // micrometre, is still about 1% of s.
+    const TestRecord r = Typed(MethodJft,
+                               {{0, 1.2034e-5f}, {10, 1.1968e-5f}, {20, 1.1921e-5f}, {30, 1.1849e-5f},
                                 {40, 1.1812e-5f}, {50, 1.1745e-5f}, {60, 1.1702e-5f}, {70, 1.1641e-5f},
                                 {80, 1.1603e-5f}, {90, 1.1548e-5f}, {100, 1.1497e-5f}},
                                1, 11);

@@ -105,34 +105,34 @@ GraphFrame logFrame(const SheetContext &c, const SheetGraphStyle &style)
     return f;
 }
 
-// The readings where each graph draws them, in order. On the log graph a
-// reading whose s is 0 or less has no place: its point is not finite, so it
-// gets no mark and breaks the line, and every other reading is drawn.
-std::vector<GraphPoint> levelPoints(const SheetContext &c, const GraphFrame &f)
+// The readings 1 .. last where a graph draws them, in order, y(i) giving
+// the height of reading i. On the log graph a reading whose s is 0 or less
+// has no place: its point is not finite, so it gets no mark and breaks the
+// line, and every other reading is drawn.
+std::vector<GraphPoint> readingPoints(const SheetContext &c, const GraphFrame &f, int last,
+                                      const std::function<double(int)> &y)
 {
     std::vector<GraphPoint> points;
-    const TestRecord &r = c.record;
-    const int n = c.readingCount();
-    if (n <= 1 || !f.usable)
+    if (c.readingCount() <= 1 || !f.usable)
         return points;
-    for (int i = 1; i <= n; ++i) {
-        const double h = r.RefPointDepth + r.Level[i][0];
-        points.push_back({f.x(r.ElapsedTime[i]), f.y(h)});
-    }
+    for (int i = 1; i <= last; ++i)
+        points.push_back({f.x(c.record.ElapsedTime[i]), y(i)});
     return points;
+}
+
+std::vector<GraphPoint> levelPoints(const SheetContext &c, const GraphFrame &f)
+{
+    const TestRecord &r = c.record;
+    return readingPoints(c, f, c.readingCount(), [&](int i) {
+        const double h = r.RefPointDepth + r.Level[i][0];
+        return f.y(h);
+    });
 }
 
 std::vector<GraphPoint> logPoints(const SheetContext &c, const GraphFrame &f)
 {
-    std::vector<GraphPoint> points;
-    const TestRecord &r = c.record;
-    const int n = c.readingCount();
-    if (n <= 1 || !f.usable)
-        return points;
-    const int last = std::min<int>(c.scale.lastLogIndex, n);
-    for (int i = 1; i <= last; ++i)
-        points.push_back({f.x(r.ElapsedTime[i]), f.yOfS(r.Level[i][1])});
-    return points;
+    const int last = std::min<int>(c.scale.lastLogIndex, c.readingCount());
+    return readingPoints(c, f, last, [&](int i) { return f.yOfS(c.record.Level[i][1]); });
 }
 
 // What a caption or a label must keep clear of in a graph: the readings'
