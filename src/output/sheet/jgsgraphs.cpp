@@ -497,13 +497,16 @@ public:
     }
 
     // Where a group wanted at (left, bottom) beside the point at x can
-    // stand, keeping clear of the marks too when asked.
+    // stand, keeping clear of the marks too when asked, and of a place
+    // taken but not yet put.
     std::optional<Box> find(const LabelGroup &g, double left, double bottom, double x, bool clearOfMarks,
-                            const PlaceTest &allowed = {}) const
+                            const PlaceTest &allowed = {}, const std::optional<Box> &taken = {}) const
     {
         std::vector<Box> others = m_texts;
         if (clearOfMarks)
             others.insert(others.end(), m_marks.begin(), m_marks.end());
+        if (taken)
+            others.push_back(*taken);
         return firstClearPlace(left, bottom, x, g.width, g.height, m_step, m_inner, others, allowed);
     }
 
@@ -539,20 +542,16 @@ public:
     {
         constexpr double e = 1e-6;
         if (const auto u = find(upper.group, upper.left, upper.bottom, upper.x, clearOfMarks)) {
-            LabelLayout trial = *this;
-            trial.put(upper.group, *u);
-            if (const auto l = trial.find(lower.group, lower.left, lower.bottom, lower.x, clearOfMarks,
-                                          [&](const Box &b) { return b.bottom >= u->bottom - e; })) {
+            if (const auto l = find(lower.group, lower.left, lower.bottom, lower.x, clearOfMarks,
+                                    [&](const Box &b) { return b.bottom >= u->bottom - e; }, u)) {
                 put(upper.group, *u);
                 put(lower.group, *l);
                 return;
             }
         }
         if (const auto l = find(lower.group, lower.left, lower.bottom, lower.x, clearOfMarks)) {
-            LabelLayout trial = *this;
-            trial.put(lower.group, *l);
-            if (const auto u = trial.find(upper.group, upper.left, upper.bottom, upper.x, clearOfMarks,
-                                          [&](const Box &b) { return b.bottom <= l->bottom + e; })) {
+            if (const auto u = find(upper.group, upper.left, upper.bottom, upper.x, clearOfMarks,
+                                    [&](const Box &b) { return b.bottom <= l->bottom + e; }, l)) {
                 put(upper.group, *u);
                 put(lower.group, *l);
                 return;
