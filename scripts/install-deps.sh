@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev hyperfine
     fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho
-    xvfb xauth poppler-utils libxml2-utils
+    xvfb xauth poppler-utils mupdf-tools libxml2-utils
     clang libclang-rt-14-dev
     libcups2-dev cups-daemon cups-client
     desktop-file-utils shared-mime-info dpkg-dev file

@@ -162,9 +162,11 @@ ScreenGraph BuildScreenGraph(const GraphScale &scale, TestRecord &rec)
                 const int r = rec.CalcPoint[k];
                 if (r < 1 || r > rec.maxData())
                     break;
+                // A point at the equilibrium level has no place on the
+                // log axis; the other point still does.
                 const float s = rec.Level[r][1];
                 if (!(s > 0))
-                    break;
+                    continue;
                 g.calcPoints.push_back({xOf(rec.ElapsedTime[r]), yOf(Log10(s))});
             }
         }

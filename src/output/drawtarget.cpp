@@ -46,6 +46,11 @@ void DrawTarget::lineTo(double x2, double y2)
     line(m_lastX, m_lastY, x2, y2);
 }
 
+void DrawTarget::fill(double left, double top, double right, double bottom, int color)
+{
+    drawFill(left - m_scaleLeft, top - m_scaleTop, right - m_scaleLeft, bottom - m_scaleTop, color);
+}
+
 void DrawTarget::print(const QString &text, bool stay)
 {
     if (!text.isEmpty())

@@ -88,6 +88,9 @@ public:
     void line(double x1, double y1, double x2, double y2, int color);
     // A segment from where the previous one ended.
     void lineTo(double x2, double y2);
+    // A rectangle filled in a colour, with no outline: what was drawn there
+    // before lies behind it.
+    void fill(double left, double top, double right, double bottom, int color);
 
     // Prints text with its top-left corner at the current position. With
     // stay the position moves to the text's right end, for an exponent or
@@ -103,6 +106,7 @@ public:
 protected:
     // Coordinates are relative to the drawable area's top-left corner.
     virtual void drawSegment(double x1, double y1, double x2, double y2, const DrawPen &pen) = 0;
+    virtual void drawFill(double left, double top, double right, double bottom, int color) = 0;
     virtual void drawText(double left, double top, const QString &text, const DrawFont &font, int color) = 0;
     virtual double measureWidth(const QString &text, const DrawFont &font) const = 0;
     virtual double measureHeight(const QString &text, const DrawFont &font) const = 0;

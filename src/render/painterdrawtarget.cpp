@@ -141,6 +141,15 @@ void PainterDrawTarget::drawSegment(double x1, double y1, double x2, double y2, 
     m_heldPen = qpen;
 }
 
+void PainterDrawTarget::drawFill(double left, double top, double right, double bottom, int color)
+{
+    // What is held was drawn before and lies behind the fill.
+    flush();
+    useTransform(m_base);
+    m_painter.fillRect(QRectF(QPointF(left * m_pxPerMm, top * m_pxPerMm), QPointF(right * m_pxPerMm, bottom * m_pxPerMm)),
+                       PaletteQColor(color));
+}
+
 void PainterDrawTarget::flushLines()
 {
     if (m_heldPath.isEmpty())

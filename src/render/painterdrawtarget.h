@@ -102,6 +102,7 @@ public:
 
 protected:
     void drawSegment(double x1, double y1, double x2, double y2, const DrawPen &pen) override;
+    void drawFill(double left, double top, double right, double bottom, int color) override;
     void drawText(double left, double top, const QString &text, const DrawFont &font, int color) override;
     double measureWidth(const QString &text, const DrawFont &font) const override;
     double measureHeight(const QString &text, const DrawFont &font) const override;

@@ -5,6 +5,7 @@
 
 #include "core/analysis.h"
 #include "core/settings.h"
+#include "core/testrecord.h"
 #include "core/textfile.h"
 
 #include <QFileInfo>
@@ -218,15 +219,17 @@ SheetDrawResult WriteSheetPdf(const QString &path, const TestRecord &record, con
     }, progress);
 }
 
-SheetDrawResult WriteTestSheetPdf(const QString &path, TestRecord &record, const AppSettings &settings, int style,
-                                  int *pages, const PageProgress &progress)
+SheetDrawResult WriteTestSheetPdf(const QString &path, const TestRecord &record, const AppSettings &settings,
+                                  int style, int *pages, const PageProgress &progress)
 {
-    FitStraightLine(record);
-    const SheetLayout layout = LayoutSheet(record, style);
+    // The fit writes its results into the record; the caller's stays as given.
+    TestRecord fitted = record;
+    FitStraightLine(fitted);
+    const SheetLayout layout = LayoutSheet(fitted, style);
     if (pages)
         *pages = layout.pageCount;
     SheetGraphScale scale;
-    return WriteSheetPdf(path, record, settings, layout, scale, progress);
+    return WriteSheetPdf(path, fitted, settings, layout, scale, progress);
 }
 
 } // namespace aquivo

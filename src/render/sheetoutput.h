@@ -94,10 +94,10 @@ SheetDrawResult WritePdfPages(const QString &path, const QString &title, int pag
 SheetDrawResult WriteSheetPdf(const QString &path, const TestRecord &record, const AppSettings &settings,
                               const SheetLayout &layout, SheetGraphScale &scale, const PageProgress &progress = {});
 
-// The data sheet of a test read for output: runs the straight-line fit,
-// lays the sheet out in the style and writes every page as WriteSheetPdf
-// does. The page count goes to *pages.
-SheetDrawResult WriteTestSheetPdf(const QString &path, TestRecord &record, const AppSettings &settings, int style,
-                                  int *pages = nullptr, const PageProgress &progress = {});
+// The data sheet of a test read for output: runs the straight-line fit on
+// a copy of the record, lays the sheet out in the style and writes every
+// page as WriteSheetPdf does. The page count goes to *pages.
+SheetDrawResult WriteTestSheetPdf(const QString &path, const TestRecord &record, const AppSettings &settings,
+                                  int style, int *pages = nullptr, const PageProgress &progress = {});
 
 } // namespace aquivo

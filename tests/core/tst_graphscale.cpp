@@ -315,3 +315,33 @@ TEST(ScreenGraph, ASteepLineIsCutAtTheBox)
     EXPECT_LT(g.lineTo.x, 300);
     EXPECT_FLOAT_EQ(g.lineTo.y, 0);
 }
+
+// A reading at the equilibrium level has no logarithm: it alone is left
+// off, and the scale comes from the readings that can be drawn.
+TEST(ScreenGraph, AReadingAtTheEquilibriumLevelIsPassedByAlone)
+{
+    struct Zero
+    {
+        int reading;
+        float top; // from the largest s drawn
+    };
+    for (const Zero z : {Zero{1, 10}, Zero{3, 10}, Zero{4, 10}}) {
+        SCOPED_TRACE(z.reading);
+        TestRecord r = scaleExample();
+        r.Level[std::size_t(z.reading)][0] = 0;
+        ComputeDifferences(r);
+        // A manual range from the zero reading to reading 7: its first
+        // point has no place on the log axis, its last one does.
+        r.AutoCalc = 0;
+        r.CalcPoint = {std::int16_t(z.reading), 7};
+        GraphScale scale;
+        UpdateGraphScale(scale, r);
+        EXPECT_FLOAT_EQ(scale.ScaleYMax, z.top);
+        EXPECT_FLOAT_EQ(scale.ScaleYMin, 0.5f);
+        const ScreenGraph g = BuildScreenGraph(scale, r);
+        EXPECT_EQ(g.readings.size(), 8u);
+        ASSERT_TRUE(g.fitted);
+        ASSERT_EQ(g.calcPoints.size(), 1u);
+        EXPECT_NEAR(g.calcPoints[0].x, 300 * 300 / 1000.0, 1e-3);
+    }
+}

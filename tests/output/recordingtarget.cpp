@@ -63,6 +63,11 @@ void RecordingTarget::drawSegment(double x1, double y1, double x2, double y2, co
     lines.push_back({x1, y1, x2, y2, pen});
 }
 
+void RecordingTarget::drawFill(double left, double top, double right, double bottom, int color)
+{
+    fills.push_back({left, top, right, bottom, color, lines.size(), texts.size()});
+}
+
 void RecordingTarget::drawText(double left, double top, const QString &text, const DrawFont &font, int color)
 {
     texts.push_back({left, top, widthOf(text, font.points), emMm(font.points), text, font.name, font.points, color});

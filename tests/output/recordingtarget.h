@@ -34,8 +34,17 @@ public:
         DrawPen pen;
     };
 
+    struct Fill
+    {
+        double left, top, right, bottom;
+        int color;
+        // Where the fill came among the lines and texts drawn.
+        std::size_t linesBefore, textsBefore;
+    };
+
     std::vector<Text> texts;
     std::vector<Line> lines;
+    std::vector<Fill> fills;
     int clears = 0;
 
     // The first text equal to s; nullptr when there is none.
@@ -52,6 +61,7 @@ public:
 
 protected:
     void drawSegment(double x1, double y1, double x2, double y2, const DrawPen &pen) override;
+    void drawFill(double left, double top, double right, double bottom, int color) override;
     void drawText(double left, double top, const QString &text, const DrawFont &font, int color) override;
     double measureWidth(const QString &text, const DrawFont &font) const override;
     double measureHeight(const QString &text, const DrawFont &font) const override;

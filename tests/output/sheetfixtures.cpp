@@ -20,7 +20,7 @@ TestRecord LoadAnalysed(const QString &name)
     return r;
 }
 
-TestRecord Typed(int method, const std::vector<std::pair<float, float>> &readings)
+TestRecord Typed(int method, const std::vector<std::pair<float, float>> &readings, std::int16_t from, std::int16_t to)
 {
     TestRecord r;
     r.TestMethod = std::int16_t(method);
@@ -32,6 +32,10 @@ TestRecord Typed(int method, const std::vector<std::pair<float, float>> &reading
         r.ElapsedTime[i] = t;
         r.Level[i][0] = level;
         ++i;
+    }
+    if (from != 0) {
+        r.AutoCalc = 0;
+        r.CalcPoint = {from, to};
     }
     ComputeDifferences(r);
     FitStraightLine(r);

@@ -13,8 +13,10 @@ namespace aquivo::test {
 // A test file of tests/data/sheet read and analysed as the main window would.
 TestRecord LoadAnalysed(const QString &name);
 
-// A record with readings (t, level) typed in and analysed.
-TestRecord Typed(int method, const std::vector<std::pair<float, float>> &readings);
+// A record with readings (t, level) typed in and analysed, over the manual
+// range from .. to when from is not 0.
+TestRecord Typed(int method, const std::vector<std::pair<float, float>> &readings, std::int16_t from = 0,
+                 std::int16_t to = 0);
 
 // Page state that puts the sheet's corner at the surface's origin, so
 // recorded positions are sheet millimetres.

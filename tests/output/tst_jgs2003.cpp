@@ -255,7 +255,8 @@ TEST(Jgs2003Sheet, FittedLineStaysInsideTheGraph)
 {
     AppSettings settings;
     settings.KaikiLineCol = 13;
-    const double left = 78, right = 178, top = 139, bottom = 204;
+    // The graph ends half a 4 pt mark inside the sheet's edge at 178 mm.
+    const double left = 78, right = 178 - RecordingTarget::emMm(4) / 2, top = 139, bottom = 204;
     auto fitted = [&](const RecordingTarget &t) {
         std::vector<RecordingTarget::Line> out;
         for (const auto &l : t.lines) {
@@ -307,15 +308,16 @@ TEST(Jgs2003Sheet, FittedLineStaysInsideTheGraph)
     EXPECT_TRUE(fitted(d->target).empty());
 }
 
-TEST(Jgs2003Sheet, MarksStopAtAZeroDifference)
+TEST(Jgs2003Sheet, MarksPassByAZeroDifference)
 {
     TestRecord r = LoadAnalysed(QStringLiteral("worked_jft.jfe"));
     r.Level[5][0] = 0; // s of reading 5 becomes 0
     ComputeDifferences(r);
     FitStraightLine(r);
     const auto d = drawJgs2003(r);
-    // 9 on the h ~ t graph, 4 on the log s ~ t graph.
-    EXPECT_EQ(d->target.findAll(QStringLiteral("●")).size(), 13u);
+    // 9 on the h ~ t graph, and on the log s ~ t graph every reading but
+    // the fifth.
+    EXPECT_EQ(d->target.findAll(QStringLiteral("●")).size(), 17u);
 }
 
 TEST(Jgs2003Sheet, RemarksWrapAndStopAtTheBottom)

@@ -36,20 +36,6 @@ QString repeated(const char16_t *piece, int n)
     return s.left(n);
 }
 
-// Readings (t, level) typed in, with a manual range when from is not 0.
-TestRecord typed(int method, const std::vector<std::pair<float, float>> &readings, std::int16_t from = 0,
-                 std::int16_t to = 0)
-{
-    TestRecord r = Typed(method, readings);
-    if (from != 0) {
-        r.AutoCalc = 0;
-        r.CalcPoint = {from, to};
-        ComputeDifferences(r);
-        FitStraightLine(r);
-    }
-    return r;
-}
-
 // Levels falling from `high` towards `low` over n readings spread up to tMax.
 std::vector<std::pair<float, float>> falling(int n, float tMax, float high, float low)
 {
@@ -86,20 +72,20 @@ struct HardCase
 const HardCase kCases[] = {
     {"long texts", longTexts},
     // Times up to 1e6 s and levels up to 1e6 m over 61 readings.
-    {"huge values", [](int m) { return typed(m, falling(61, 1e6f, 1e6f, 1)); }},
+    {"huge values", [](int m) { return Typed(m, falling(61, 1e6f, 1e6f, 1)); }},
     // Differences down to 1e-9 m.
-    {"tiny values", [](int m) { return typed(m, falling(61, 60, 1e-6f, 1e-9f)); }},
+    {"tiny values", [](int m) { return Typed(m, falling(61, 60, 1e-6f, 1e-9f)); }},
     // A manual range ending on the last reading at 400 s, the graph's edge.
-    {"range to 400 s", [](int m) { return typed(m, falling(9, 400, 9, 0.5f), 2, 9); }},
+    {"range to 400 s", [](int m) { return Typed(m, falling(9, 400, 9, 0.5f), 2, 9); }},
     // Two close points at the graph's right edge among the readings: the
     // short names and the coordinate pairs, which cannot stand right of
     // their points.
-    {"pair at the edge", [](int m) { return typed(m, falling(40, 100, 9, 0.2f), 38, 40); }},
+    {"pair at the edge", [](int m) { return Typed(m, falling(40, 100, 9, 0.2f), 38, 40); }},
     // Levels that rise to the top right of the h ~ t graph, where its
     // caption stands.
-    {"rising levels", [](int m) { return typed(m, falling(20, 200, 0.5f, 9)); }},
+    {"rising levels", [](int m) { return Typed(m, falling(20, 200, 0.5f, 9)); }},
     // A range starting at t = 0 with many readings around its first point.
-    {"pair among marks", [](int m) { return typed(m, falling(30, 30, 9, 3), 1, 3); }},
+    {"pair among marks", [](int m) { return Typed(m, falling(30, 30, 9, 3), 1, 3); }},
 };
 
 // The readings' marks and the test hole's arrows are drawings set in a
@@ -274,7 +260,7 @@ TEST(SheetEdges, NoTextLeavesItsPlaceInAnyStyle)
 // labels and the JGS2003 results do: a float by its own digits.
 TEST(SheetEdges, WorkedCalculationRoundsTimesAsEveryOtherText)
 {
-    TestRecord r = typed(MethodJft, {{0, 9}, {60.05f, 7}, {120, 5.5f}, {180, 4.3f}, {240, 3.4f}, {300.05f, 2.7f}},
+    TestRecord r = Typed(MethodJft, {{0, 9}, {60.05f, 7}, {120, 5.5f}, {180, 4.3f}, {240, 3.4f}, {300.05f, 2.7f}},
                          2, 6);
     ASSERT_EQ(FormatValue(r.ElapsedTime[2], u"0.0"), QStringLiteral("60.1"));
     ASSERT_EQ(FormatValue(r.ElapsedTime[6], u"0.0"), QStringLiteral("300.1"));
@@ -293,7 +279,7 @@ TEST(SheetEdges, WorkedCalculationRoundsTimesAsEveryOtherText)
 TEST(SheetEdges, PairKeepsItsOwnPlaceWhereItFits)
 {
     // Two readings 12.5 mm apart in the middle of the graph: the short form.
-    const TestRecord r = typed(MethodJft, falling(9, 400, 9, 0.5f), 4, 5);
+    const TestRecord r = Typed(MethodJft, falling(9, 400, 9, 0.5f), 4, 5);
     for (int style : {StyleBasic, StyleJgs1995, StyleJgs2003}) {
         SCOPED_TRACE(style);
         const auto d = DrawPage(r, LayoutSheet(r, style));

@@ -60,8 +60,7 @@ void DrawJgs2003Figure(const SheetContext &c, double x0, double y0)
     kFormula(c);
     if (c.layout.method == MethodNonSteady)
         sectionFigure(c, x0, y0);
-    DrawRemarks(c, c.X(0) + (c.layout.method == MethodNonSteady ? 50 : 5), c.Y(11) + 5, c.X(10) - 5,
-                c.Y(12) - 3.5);
+    DrawRemarks(c, c.X(0) + (c.layout.method == MethodNonSteady ? 50 : 5), c.Y(11) + 5, c.X(10) - 5, c.Y(12));
     c.font(fonts::pGothic(), 10);
 }
 

@@ -202,7 +202,7 @@ void DrawFormulaAndRemarks(const SheetContext &c, const FormulaAnchors &a)
         rightLimit = a.figureX - 10;
     else if (c.layout.drawStyle == StyleJgs1995)
         rightLimit = c.X(10) - 50;
-    DrawRemarks(c, c.X(0) + 5, c.Y(10) + 5, rightLimit, c.Y(11) - 3.5);
+    DrawRemarks(c, c.X(0) + 5, c.Y(10) + 5, rightLimit, c.Y(11));
     c.font(fonts::pGothic(), 10);
 }
 

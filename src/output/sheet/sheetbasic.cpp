@@ -98,15 +98,17 @@ void workedCalculation(const SheetContext &c)
     c.pen(c.page.thinFrame);
     t.line(cx - 10, y8 + 3, cx + 10, y8 + 3);
 
-    const FitMarks points = c.fittedPoints();
-    // A float keeps its own type, so it is rounded by its 7 digits as the
-    // graph labels and the other sheets round it: 300.05 s reads 300.1.
+    // The operands take the decimals that make them give the printed
+    // gradient, and print as the graph's labels print them.
+    const GradientOperands operands = PrintedOperands(c, BasicGraphStyle());
+    const bool fitted = !operands.t1.isEmpty();
     auto figure = [&](auto v, const char16_t *pattern) {
-        return points.fitted ? FormatValue(v, QStringView(pattern)) : blank;
+        return fitted ? FormatValue(v, QStringView(pattern)) : blank;
     };
-    const QString numerator = QStringLiteral("log(") + figure(std::pow(10.0, points.logS1) * 100, u"0.0")
-        + QStringLiteral("/") + figure(std::pow(10.0, points.logS2) * 100, u"0.0") + QStringLiteral(")");
-    const QString denominator = figure(points.t2, u"0.0") + QStringLiteral("-") + figure(points.t1, u"0.0");
+    auto operand = [&](const QString &text) { return fitted ? text : blank; };
+    const QString numerator = QStringLiteral("log(") + operand(operands.s1) + QStringLiteral("/")
+        + operand(operands.s2) + QStringLiteral(")");
+    const QString denominator = operand(operands.t2) + QStringLiteral("-") + operand(operands.t1);
     // The numerator sets the size; a denominator wider than it (a long
     // time) sets it smaller, so neither runs out of the column.
     const double size = std::min(c.autoFit(fonts::gothic(), numerator, 8, 2, 0.1, 30),
@@ -149,6 +151,8 @@ void workedCalculation(const SheetContext &c)
          y8 + 42.5, false);
     // Where k cannot be given the setting's text stands, with no exponent.
     line(QStringLiteral(" =  "), k.empty() ? PowerText{c.settings.KaisekiFuno, QString()} : k, y8 + 48, true);
+
+    PrintRoundingNote(c, operands, c.X(0) + 2, c.Y(10) - 1, c.X(3) - c.X(0) - 3);
 }
 
 } // namespace

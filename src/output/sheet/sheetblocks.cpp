@@ -59,33 +59,74 @@ void DrawTestHole(const SheetContext &c, double x0, double y0, const HoleLabel &
     t.line(x2 + 1, y5, x2 + 8, y5);
 }
 
-void DrawRemarks(const SheetContext &c, double left, double top, double rightLimit, double bottomLimit)
+void DrawRemarks(const SheetContext &c, double left, double top, double rightLimit, double frameY)
 {
     DrawTarget &t = c.target;
     c.font(fonts::pGothic(), 10);
-    t.setCurrentX(left);
-    t.setCurrentY(top);
-    auto newLine = [&] {
-        top += 4.5;
-        t.setCurrentX(left);
-        t.setCurrentY(top);
-    };
+    constexpr double pitch = 4.5;
+    // A line stands clear of the frame below it by half a millimetre.
+    const double lastTop = frameY - 0.5 - t.textHeight(QStringLiteral("特"));
 
+    // The characters of each line as they are laid out: a line breaks at
+    // CR LF, a lone CR or a lone LF, and before a character that would
+    // start beyond the right limit.
+    struct Line
+    {
+        QStringList chars;
+        double right = 0;
+    };
+    std::vector<Line> lines(1);
+    double x = left;
+    bool cut = false;
+    int breaks = 0; // line ends met since the last character
+    auto newLine = [&] {
+        if (top + pitch * double(lines.size()) > lastTop) {
+            cut = true;
+            return false;
+        }
+        lines.emplace_back();
+        x = left;
+        return true;
+    };
     const QString &text = c.record.Remarks;
     for (qsizetype i = 0; i < text.size();) {
         const QChar ch = text.at(i);
         if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
             i += (ch == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ? 2 : 1;
-            newLine();
+            ++breaks;
             continue;
         }
+        for (; breaks > 0; --breaks) {
+            if (!newLine())
+                break;
+        }
+        if (cut || (x > rightLimit && !newLine()))
+            break;
         const qsizetype len = (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
-        if (t.currentX() > rightLimit)
-            newLine();
-        if (top > bottomLimit)
-            return;
-        t.print(text.mid(i, len), true);
+        const QString glyph = text.mid(i, len);
+        lines.back().chars.append(glyph);
+        x += t.textWidth(glyph);
+        lines.back().right = x;
         i += len;
+    }
+    if (top > lastTop)
+        return;
+
+    // Remarks longer than the area end in "…", which takes the place of the
+    // last character where that would start beyond the right limit.
+    if (cut) {
+        Line &last = lines.back();
+        while (!last.chars.isEmpty() && last.right > rightLimit) {
+            last.right -= t.textWidth(last.chars.takeLast());
+        }
+        last.chars.append(QStringLiteral("…"));
+    }
+    for (const Line &line : lines) {
+        t.setCurrentX(left);
+        t.setCurrentY(top);
+        for (const QString &glyph : line.chars)
+            t.print(glyph, true);
+        top += pitch;
     }
 }
 

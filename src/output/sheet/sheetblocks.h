@@ -23,8 +23,8 @@ void DrawTestHole(const SheetContext &ctx, double x0, double y0, const HoleLabel
 
 // The remarks one character at a time from (left, top), 4.5 mm a line. A
 // line breaks at CR LF, a lone CR or a lone LF, and before a character
-// that would start beyond rightLimit; printing stops at the first line
-// whose top lies below bottomLimit.
-void DrawRemarks(const SheetContext &ctx, double left, double top, double rightLimit, double bottomLimit);
+// that would start beyond rightLimit. Lines stand clear of the frame line
+// at frameY; remarks that need more lines end in "…" on the last line.
+void DrawRemarks(const SheetContext &ctx, double left, double top, double rightLimit, double frameY);
 
 } // namespace aquivo

@@ -227,9 +227,14 @@ void ScaleSheetGraphs(const TestRecord &r, SheetGraphScale &scale)
     setTimeAxis(t(last), scale.logTimeMax, scale.logTimeDivisions, defaults.logTimeMax, defaults.logTimeDivisions);
 
     // Later readings join while they stay inside the time axis and above
-    // the bottom; a rising record may take them past the first top.
+    // the bottom; a rising record may take them past the first top. A
+    // reading whose s is 0 is passed by, as the graph passes it by.
     for (int i = last + 1; i <= n; ++i) {
-        if (float(t(i)) > scale.logTimeMax || float(s(i)) < scale.sBottom)
+        if (float(t(i)) > scale.logTimeMax)
+            break;
+        if (!(s(i) > 0))
+            continue;
+        if (float(s(i)) < scale.sBottom)
             break;
         last = i;
         range.take(s(i));

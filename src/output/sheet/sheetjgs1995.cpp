@@ -81,6 +81,8 @@ void DrawSheetJgs1995(const SheetContext &c)
     c.printAt(QStringLiteral("特記事項"), c.X(0) + 1, c.Y(10) + 0.5);
 
     DrawSheetGraphs(c, Jgs1995GraphStyle());
+    // Under the log s ~ t graph's time title, at the left of the graphs.
+    PrintRoundingNote(c, PrintedOperands(c, Jgs1995GraphStyle()), c.X(4) + 1, c.Y(10) - 1, 50);
     DrawFormulaAndRemarks(c, {c.X(10), c.Y(10), c.X(6) + 5, c.Y(10)});
 }
 

@@ -137,20 +137,23 @@ void readingRows(const SheetContext &c)
     }
 }
 
-// Printed whenever a line was fitted, also when the graph cannot show it.
+// Printed whenever a line was fitted, also when the graph cannot show it,
+// as the graph's labels print them.
 void jgs2003Results(const SheetContext &c)
 {
-    const FitMarks marks = c.fittedPoints();
-    if (!marks.fitted)
+    const GradientOperands o = PrintedOperands(c, Jgs2003GraphStyle());
+    if (o.t1.isEmpty())
         return;
     const double p = c.layout.rowPitch;
     const double y10 = c.Y(10);
     const double right = c.X(4) - 4;
     const double width = right - c.X(3) - 1;
-    PrintNumberRight(c, FormatValue(marks.t1, u"0.0"), right, y10 + 1.5 * p, 10, 5, 0.5, width);
-    PrintNumberRight(c, FormatValue(marks.t2, u"0.0"), right, y10 + 2.5 * p, 10, 5, 0.5, width);
-    PrintNumberRight(c, FormatValue(std::pow(10.0, marks.logS1), u"0.000"), right, y10 + 3.5 * p, 10, 5, 0.5, width);
-    PrintNumberRight(c, FormatValue(std::pow(10.0, marks.logS2), u"0.000"), right, y10 + 4.5 * p, 10, 5, 0.5, width);
+    PrintNumberRight(c, o.t1, right, y10 + 1.5 * p, 10, 5, 0.5, width);
+    PrintNumberRight(c, o.t2, right, y10 + 2.5 * p, 10, 5, 0.5, width);
+    PrintNumberRight(c, o.s1, right, y10 + 3.5 * p, 10, 5, 0.5, width);
+    PrintNumberRight(c, o.s2, right, y10 + 4.5 * p, 10, 5, 0.5, width);
+    // In the empty cell under the four values.
+    PrintRoundingNote(c, o, c.X(0) + 1, c.Y(11) - 0.5, c.X(4) - c.X(0) - 2);
 }
 
 void gradientFormula(const SheetContext &c)
