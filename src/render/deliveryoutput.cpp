@@ -411,6 +411,8 @@ DeliveryOutcome RunDelivery(const DeliveryRequest &request, const DeliveryPrepar
         test.duplicate = item.duplicate;
         test.error = item.error;
         test.folderName = item.folderName;
+        if (item.number > 0)
+            test.name = DeliveryName(item.number); // an unread test keeps its number in the flat layout
         if (item.read && !item.duplicate) {
             test.name = DeliveryName(item.number);
             test.testMethod = item.record.TestMethod;
@@ -544,7 +546,8 @@ QStringList DeliveryTestMessages(const DeliveryTestReport &test)
 QString DeliveryTestLine(const DeliveryRequest &request, const DeliveryTestReport &test)
 {
     if (!test.read)
-        return QStringLiteral("%1  読み込めません").arg(test.file);
+        return test.name.isEmpty() ? QStringLiteral("%1  読み込めません").arg(test.file)
+                                   : QStringLiteral("%1  %2  読み込めません").arg(test.file, test.name);
     if (test.duplicate)
         return QStringLiteral("%1  二度目の指定のため納品しません").arg(test.file);
     QString where = DeliveryFolderLabel(request, test.folderName);

@@ -131,7 +131,7 @@ import --thin log:x "$worked" -o "$tmp/o.JFE"
 CASES
 words=$(sed -e '/^使い方:/,/^[^ ]/{/^使い方:/d;/^ /d}' -e "s|$tmp[^ :）)]*||g" -e "s|$data[^ :）)]*||g" "$tmp/stderr" \
     | grep -oE '(--?[a-z][a-z-]*|[A-Za-z][A-Za-z0-9_.]*)' \
-    | grep -vE '^-|^(aquivo|analyse|xml|sheet|list|diagnose|deliver|import|JFTSET\.INI|JFTEXCH\.INI|JFTLIST\.DAT|PDF|XML|JFE|CLM|BOR|GAN|DTD|B13(14|21)_02\.DTD|CP932|Shift_JIS|JIS|UTF|kPa|MaxData|GL|TS[0-9]+|k|m|s|r|n|N|M|pdf|png|txt|e|times|basic|jgs1995|jgs2003|all|every|log|auto|seconds|minutes|clock|datetime|level|head|cm|kpa)$' \
+    | grep -vE '^-|^(aquivo|analyse|xml|sheet|list|diagnose|deliver|import|JFTSET\.INI|JFTEXCH\.INI|JFTLIST\.DAT|PDF|XML|JFE|CLM|BOR|GAN|DTD|B13(14|21)_02\.DTD|CP932|Shift_JIS|JIS|UTF|kPa|MaxData|GL|TS[0-9]+|BRG[0-9]+A?|SIT[0-9]+|BH|k|m|s|r|n|N|M|pdf|png|txt|e|times|basic|jgs1995|jgs2003|all|every|log|auto|seconds|minutes|clock|datetime|level|head|cm|kpa)$' \
     | sort -u)
 check "no English on stderr" '[ -z "$words" ]' || { echo "$words"; echo ----; cat "$tmp/stderr"; }
 exit $fail

@@ -300,7 +300,7 @@ TEST(FullDisk, SubcommandsExitOneWithPathAndReason)
 QProcess *runDeliver(QProcess &aquivo, const QString &dataFolder, const QString &folder)
 {
     aquivo.start(QStringLiteral(AQUIVO_EXE),
-                 {QStringLiteral("deliver"), QStringLiteral("--data-dir"), dataFolder,
+                 {QStringLiteral("deliver"), QStringLiteral("--flat"), QStringLiteral("--data-dir"), dataFolder,
                   kData + QStringLiteral("/exchange/worked_jft.jfe"), QStringLiteral("-o"), folder});
     EXPECT_TRUE(aquivo.waitForFinished(60000));
     return &aquivo;

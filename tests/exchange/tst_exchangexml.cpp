@@ -82,10 +82,10 @@ TEST(ExchangeXml, GoldenDocumentsOfBothMethods)
         ASSERT_FALSE(want.isEmpty());
         EXPECT_EQ(w.bytes, want) << firstDifference(w.bytes, want);
         EXPECT_TRUE(w.xml.ok) << w.xml.error.toStdString();
-        // The fitted points are left in the record for the other outputs.
-        EXPECT_EQ(r.FitT1, 120.0f);
-        EXPECT_EQ(r.FitT2, 300.0f);
-        EXPECT_FLOAT_EQ(r.FitLogS1, r.Intercept + r.Slope * 120.0f);
+        // The writer fits a copy: the caller's record is as it was given.
+        EXPECT_EQ(r.FitT1, 0.0f);
+        EXPECT_EQ(r.FitT2, 0.0f);
+        EXPECT_TRUE(r.KText.isEmpty());
     }
 }
 

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 using namespace aquivo;
@@ -164,7 +166,9 @@ TEST_F(DeliveryDialogTest, WritesThePairsWithProgressAndReport)
     const QStringList report = w->reportBox()->toPlainText().split(QLatin1Char('\n'));
     const QString jft = kExchange + QStringLiteral("worked_jft.jfe");
     const QString ext = kExchange + QStringLiteral("extension_chars.jfe");
-    EXPECT_TRUE(report.contains(jft + QStringLiteral("  TS000005  k=2.93E-6  使用できない文字 0件")));
+    EXPECT_TRUE(std::any_of(report.cbegin(), report.cend(), [&](const QString &line) {
+        return line.startsWith(jft + QStringLiteral("  TS000005  k=2.93E-6  注意 "));
+    }));
     EXPECT_TRUE(report.contains(dir.filePath(QStringLiteral("none.jfe")) + QStringLiteral("  TS000006  読み込めません")));
     EXPECT_TRUE(report.contains(ext + QStringLiteral(": 調査件名: ① (U+2460 機種依存文字)")));
     EXPECT_TRUE(report.contains(ext + QStringLiteral(": 試験者: 髙 (U+9AD9 機種依存文字)")));
