@@ -240,6 +240,19 @@ DeliveryPreparation PrepareDelivery(const DeliveryRequest &request)
     if (request.folder.isEmpty() || (folder.exists() && !folder.isDir()) || !QDir().mkpath(request.folder))
         return refuse(DeliveryRefusal::FolderNotMade, QStringLiteral("%1: 出力フォルダーを作成できません。").arg(request.folder));
 
+    // A folder or a device under a pair's name can be neither replaced nor
+    // moved aside as a file.
+    for (const DeliveryItem &item : std::as_const(p.items)) {
+        if (item.number == 0 || item.folderPath.isEmpty())
+            continue;
+        for (const QString &ext : {kPdf, kXml}) {
+            const QFileInfo target(QDir(item.folderPath).filePath(DeliveryName(item.number) + ext));
+            if (target.exists() && !target.isFile())
+                return refuse(DeliveryRefusal::FolderNotMade,
+                              QStringLiteral("%1: ファイルでないもの（フォルダーなど）があるため書き込めません。").arg(target.filePath()));
+        }
+    }
+
     // Without overwrite any of the names, in any letter case, stops the run.
     if (!request.overwrite) {
         QHash<QString, QHash<QString, QString>> present; // folder -> upper-case name -> name

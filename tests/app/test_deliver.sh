@@ -72,6 +72,14 @@ check "--overwrite: this run's files and others' alone" '[ "$(names "$tmp/e/BORI
 check "case variant named" 'grep -q "削除しました: .*ts000002.xml" "$tmp/out"'
 check "stale number named" 'grep -q "削除しました: .*TS000003.PDF" "$tmp/out"'
 
+# A folder under a pair's name is refused, --overwrite or not, and the
+# earlier pair stays whole.
+mkdir -p "$tmp/dir/TS000001.XML" && echo old > "$tmp/dir/TS000001.PDF"
+run --flat --overwrite "$jft" -o "$tmp/dir"
+check "a folder under the name exits 1" '[ $? -eq 1 ]'
+check "a folder under the name is named" 'grep -q "TS000001.XML: ファイルでないもの" "$tmp/err"'
+check "a folder under the name: the earlier sheet stays" '[ "$(cat "$tmp/dir/TS000001.PDF")" = old ]'
+
 # --- The flat layout: numbering in the order given, with --first; an
 # unreadable test keeps its number; a file named twice is delivered once.
 while IFS='|' read -r label args want rc; do
