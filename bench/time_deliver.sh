@@ -26,7 +26,7 @@ for n in $(seq -w 1 100); do
 done
 
 cat > "$tmp/deliver.sh" <<SH
-exec "$aquivo" deliver --data-dir "$tmp/data" --style jgs2003 --overwrite ${files[*]} -o "$tmp/one" >/dev/null 2>&1
+exec "$aquivo" deliver --data-dir "$tmp/data" --style jgs2003 --flat --overwrite ${files[*]} -o "$tmp/one" >/dev/null 2>&1
 SH
 cat > "$tmp/separate.sh" <<SH
 mkdir -p "$tmp/many"
