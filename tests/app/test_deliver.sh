@@ -8,10 +8,7 @@
 set -u
 aquivo="$1"
 data="$2"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; return 1; fi; }
+. "$(dirname "$0")/testlib.sh"
 run() { "$aquivo" deliver --data-dir "$tmp/data" "$@" >"$tmp/out" 2>"$tmp/err"; }
 names() { (cd "$1" && ls | tr '\n' ' '); }
 all() { (cd "$1" && find . -type f | sort | tr '\n' ' '); }

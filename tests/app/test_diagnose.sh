@@ -3,12 +3,9 @@
 set -u
 aquivo="$1"
 data="$2"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/testlib.sh"
 export AQUIVO_DATA_DIR="$tmp/data"
 mkdir -p "$tmp/data"
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
 
 "$aquivo" diagnose "$data/worked.JFE" -o "$tmp/worked.png" >"$tmp/out" 2>"$tmp/err"
 check "png exit code" '[ $? -eq 0 ]' || cat "$tmp/err"

@@ -6,10 +6,7 @@
 set -u
 aquivo="$1"
 manual="$2"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; return 1; fi; }
+. "$(dirname "$0")/testlib.sh"
 
 help=$(AQUIVO_DATA_DIR="$tmp/data" "$aquivo" --help)
 check "--help exits 0" '[ $? -eq 0 ]'

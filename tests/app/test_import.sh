@@ -5,10 +5,7 @@
 set -u
 aquivo="$1"
 data="$2"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; return 1; fi; }
+. "$(dirname "$0")/testlib.sh"
 export AQUIVO_DATA_DIR="$tmp/data"
 mkdir -p "$tmp/data"
 

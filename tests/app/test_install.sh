@@ -8,10 +8,7 @@ set -u
 build="$1"
 source="$2"
 data="$3"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; return 1; fi; }
+. "$(dirname "$0")/testlib.sh"
 
 prefix="$tmp/prefix with space"
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1

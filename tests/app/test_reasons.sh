@@ -4,10 +4,7 @@
 set -u
 aquivo="$1"
 data="$2"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; return 1; fi; }
+. "$(dirname "$0")/testlib.sh"
 mkdir -p "$tmp/data" "$tmp/a folder.pdf" "$tmp/a folder.txt" "$tmp/a folder.XML"
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$aquivo" "$@" --data-dir "$tmp/data"; }
 

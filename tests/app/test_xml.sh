@@ -4,10 +4,7 @@
 set -u
 aquivo="$1"
 data="$2/exchange"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
+. "$(dirname "$0")/testlib.sh"
 # The text of the first element of that name, through a real parser.
 value() { xmllint --xpath "string((//*[local-name()=\"$2\"])[1])" "$1" 2>/dev/null; }
 
