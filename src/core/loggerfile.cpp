@@ -1093,6 +1093,7 @@ LoggerImportResult runImport(Feeder &feeder, const LoggerImportOptions &options,
     while (stream.next(row)) {
         if (result.rowsRead++ == 0)
             firstTime = row.time;
+        result.lastDataLine = row.line;
         std::optional<double> baroKpa = options.baroKpa;
         if (baroFeeder)
             baroKpa = baroAt.at(row.time);

@@ -102,6 +102,7 @@ struct LoggerImportResult
     qint64 rowsRead = 0;             // data rows in the file
     qint64 rowsKept = 0;             // readings after thinning (may pass maxData)
     int startLine = 0;               // line number of the start row
+    int lastDataLine = 0;            // line number of the last data row read
     std::vector<float> times;        // elapsed seconds from the start row ...
     std::vector<float> levels;       // ... and levels (m) of the readings kept
     QString firstTimeText;           // the time stamps of the first and last

@@ -132,6 +132,7 @@ TEST(LoggerFile, NamesTheFirstAndLastTimeAsWrittenAndTheStartLine)
     EXPECT_EQ(r.layout.valueColumn, 3);
     EXPECT_EQ(r.layout.firstDataLine, 3);
     EXPECT_EQ(r.startLine, 4);
+    EXPECT_EQ(r.lastDataLine, 5);
     EXPECT_EQ(r.rowsRead, 3);
     EXPECT_EQ(r.firstTimeText, QStringLiteral("2026/12/13 10:00:00"));
     EXPECT_EQ(r.lastTimeText, QStringLiteral("2026/12/13 10:00:05"));

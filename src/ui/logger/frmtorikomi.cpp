@@ -521,7 +521,7 @@ void FrmTorikomi::showResult(const LoggerImportResult &result)
     {
         ++m_filling;
         const int first = result.layout.firstDataLine;
-        const int last = overview.lines.empty() ? first : std::max(first, overview.lines.back());
+        const int last = std::max(first, result.lastDataLine);
         SpnStart->setRange(first, last);
         SpnStart->setValue(result.startLine > 0 ? result.startLine : std::max(first, m_choices.options.startLine));
         m_plot->setStartLine(SpnStart->value());
