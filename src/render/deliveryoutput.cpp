@@ -211,7 +211,8 @@ DeliveryPreparation PrepareDelivery(const DeliveryRequest &request)
         if (tree && item.siteNo.isEmpty())
             item.notices << notices.add(item.file, QStringLiteral("地点番号が空のため、%1 に分けて納品します。").arg(item.folderName));
         else if (tree && !row)
-            item.notices << notices.add(sitesPath, QStringLiteral("地点番号 %1 が地点表にないため、%2 の位置として JFTEXCH.INI の値を使います。")
+            item.notices << notices.add(sitesPath, (sites.rows.isEmpty() ? QStringLiteral("地点表がないため、地点番号 %1 （%2）の位置は JFTEXCH.INI の値を使います。")
+                                                                         : QStringLiteral("地点番号 %1 が地点表にないため、%2 の位置として JFTEXCH.INI の値を使います。"))
                                                       .arg(item.siteNo, item.folderName));
         checkSettings(item, exchangePath, positionSource, notices, item.notices, QFileInfo(item.file).absolutePath());
         TestRecord fitted = item.record;
