@@ -79,6 +79,10 @@ struct SilentPrompter : Prompter
     void message(QWidget *, const QString &, const QString &, Icon) override {}
     Answer ask(QWidget *, const QString &, const QString &, Icon) override { return Answer::Yes; }
     Answer askOkCancel(QWidget *, const QString &, const QString &, Icon) override { return Answer::Ok; }
+    Answer askSaveChanges(QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return Answer::Discard;
+    }
     QString openFile(QWidget *, const FileRequest &) override { return {}; }
     QString saveFile(QWidget *, const FileRequest &) override { return {}; }
 };

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <tuple>
 
 namespace aquivo {
 
@@ -47,9 +48,42 @@ void TestRecord::clearResults()
     GradientExponent.clear();
 }
 
+namespace {
+
+// One list of the inputs serves both the comparison and the copy.
+template <typename Record>
+auto inputFields(Record &r)
+{
+    return std::tie(r.SurveyName, r.SiteNo, r.TestDate, r.TestTime, r.Tester, r.SectionDepth, r.PackerDepth,
+                    r.PackerType, r.RefPointDepth, r.HoleDiameter, r.PipeDiameter, r.EquilibriumLevel, r.Weather,
+                    r.AquiferCase, r.RegressionPoints, r.AutoCalc, r.Remarks, r.CalcPoint, r.EquivDiameter,
+                    r.Geology, r.BoreholeLevel, r.GaugeDepth, r.EquilibriumTiming, r.BoundaryDistance,
+                    r.ReadingCount, r.ElapsedTime);
+}
+
+} // namespace
+
+bool SameInputs(const TestRecord &a, const TestRecord &b)
+{
+    if (inputFields(a) != inputFields(b) || a.Level.size() != b.Level.size())
+        return false;
+    // The level as typed; s beside it is the analysis's.
+    for (std::size_t i = 0; i < a.Level.size(); ++i) {
+        if (a.Level[i][0] != b.Level[i][0])
+            return false;
+    }
+    return true;
+}
+
+void CopyInputs(TestRecord &into, const TestRecord &from)
+{
+    inputFields(into) = inputFields(from);
+    into.Level = from.Level;
+}
+
 void ResetToNewTest(TestRecord &r, int maxData, const QDate &today)
 {
-    r.AnalysisLock = 1;
+    const AnalysisLockGuard lock(r);
     r.createReadingTable(maxData);
     r.DocumentTitle = QStringLiteral("新規データ");
     r.SavePath.clear();
@@ -81,7 +115,6 @@ void ResetToNewTest(TestRecord &r, int maxData, const QDate &today)
     r.clearResults();
     r.AquiferCase = 1;
 
-    r.AnalysisLock = 0;
     r.ChangeFlag = 0;
 }
 

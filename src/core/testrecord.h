@@ -118,6 +118,30 @@ struct TestRecord
     void clearResults();
 };
 
+// Held while a window fills its controls from the record: the change
+// handling that filling fires neither analyses nor redraws.
+class AnalysisLockGuard
+{
+public:
+    explicit AnalysisLockGuard(TestRecord &record) : m_record(record), m_before(record.AnalysisLock)
+    {
+        record.AnalysisLock = 1;
+    }
+    ~AnalysisLockGuard() { m_record.AnalysisLock = m_before; }
+    AnalysisLockGuard(const AnalysisLockGuard &) = delete;
+    AnalysisLockGuard &operator=(const AnalysisLockGuard &) = delete;
+
+private:
+    TestRecord &m_record;
+    std::int16_t m_before;
+};
+
+// What the user edits: header, conditions, regression choices and the
+// readings. The method, the results, s and the run state are not inputs.
+bool SameInputs(const TestRecord &a, const TestRecord &b);
+// Puts the inputs of `from` into `into`; the rest of `into` stays.
+void CopyInputs(TestRecord &into, const TestRecord &from);
+
 // Puts the record into the state of a new test. Survey name, site number,
 // method, packer type and equilibrium timing are kept.
 void ResetToNewTest(TestRecord &record, int maxData, const QDate &today = QDate::currentDate());

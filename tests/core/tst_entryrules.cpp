@@ -21,6 +21,74 @@ TEST(EntryRules, TestDate)
         EXPECT_EQ(IsValidTestDate(QString::fromUtf16(c.text)), c.valid) << QString::fromUtf16(c.text).toStdString();
 }
 
+// Dates as engineers write them come back in the record's yyyy/m/d form.
+TEST(EntryRules, TestDateInEraAndWesternForms)
+{
+    struct Case
+    {
+        const char16_t *text;
+        const char16_t *stored;
+    } cases[] = {
+        {u"令和6年10月15日", u"2024/10/15"}, {u"R6/10/15", u"2024/10/15"},  {u"R6.10.15", u"2024/10/15"},
+        {u"r6-10-15", u"2024/10/15"},        {u"H30/1/5", u"2018/1/5"},     {u"平成30年1月5日", u"2018/1/5"},
+        {u"S64/1/7", u"1989/1/7"},           {u"昭和50年3月1日", u"1975/3/1"}, {u"令和元年5月1日", u"2019/5/1"},
+        {u"H31/4/30", u"2019/4/30"},         {u"2024年10月15日", u"2024/10/15"}, {u"２０２４／１０／１５", u"2024/10/15"},
+        {u"Ｒ６．１０．１５", u"2024/10/15"}, {u"2026/01/05", u"2026/1/5"}, {u" 令和 6年 10月 15日 ", u"2024/10/15"},
+    };
+    for (const Case &c : cases) {
+        const DateEntry d = ReadTestDate(QString::fromUtf16(c.text));
+        EXPECT_TRUE(d.ok) << QString::fromUtf16(c.text).toStdString() << " " << d.error.toStdString();
+        EXPECT_EQ(d.date, QString::fromUtf16(c.stored)) << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
+// An impossible date is refused with a reason that names what is wrong.
+TEST(EntryRules, ImpossibleDatesNameTheirReason)
+{
+    struct Case
+    {
+        const char16_t *text;
+        const char16_t *reasonHas;
+    } cases[] = {
+        {u"R6/2/30", u"2024年2月30日"},   {u"H32/1/1", u"平成は31年4月30日"}, {u"S64/1/8", u"昭和は64年1月7日"},
+        {u"R1/4/30", u"令和は元年5月1日"}, {u"H0/1/1", u"平成0年"},          {u"元年5月1日", u"元号"},
+        {u"X6/1/1", u"日付として読めません"}, {u"", u"入力してください"},    {u"2010/6", u"日付として読めません"},
+    };
+    for (const Case &c : cases) {
+        const DateEntry d = ReadTestDate(QString::fromUtf16(c.text));
+        EXPECT_FALSE(d.ok) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_TRUE(d.error.contains(QString::fromUtf16(c.reasonHas)))
+            << QString::fromUtf16(c.text).toStdString() << ": " << d.error.toStdString();
+    }
+}
+
+// A typed number is wholly a number or refused; it is never read by its
+// leading digits.
+TEST(EntryRules, NumberEntriesAreWholeNumbersOrRefused)
+{
+    struct Case
+    {
+        const char16_t *text;
+        bool ok;
+        double value;
+        const char16_t *reasonHas;
+    } cases[] = {
+        {u"10.5", true, 10.5, u""},  {u"１０．５", true, 10.5, u""}, {u"", true, 0, u""},  {u"  ", true, 0, u""},
+        {u"-2", true, -2, u""},      {u" 7.5 ", true, 7.5, u""},    {u"1e3", true, 1000, u""},
+        {u"1O.5", false, 0, u"数値として読めません"}, {u"abc", false, 0, u"数値として読めません"},
+        {u"12,345", false, 0, u"小数点は「.」"},      {u"7,5", false, 0, u"小数点は「.」"},
+        {u"7，5", false, 0, u"小数点は「.」"},        {u"1.2.3", false, 0, u"数値として読めません"},
+    };
+    for (const Case &c : cases) {
+        const NumberEntry n = ReadNumberEntry(QString::fromUtf16(c.text));
+        EXPECT_EQ(n.ok, c.ok) << QString::fromUtf16(c.text).toStdString();
+        if (c.ok)
+            EXPECT_DOUBLE_EQ(n.value, c.value) << QString::fromUtf16(c.text).toStdString();
+        else
+            EXPECT_TRUE(n.error.contains(QString::fromUtf16(c.reasonHas))) << n.error.toStdString();
+    }
+}
+
 TEST(EntryRules, RegressionPointsFromThreeUp)
 {
     struct Case

@@ -31,6 +31,14 @@ Prompter::Answer FakePrompter::askOkCancel(QWidget *, const QString &title, cons
     return takeFront(okCancelAnswers, Answer::Cancel);
 }
 
+Prompter::Answer FakePrompter::askSaveChanges(QWidget *, const QString &title, const QString &text,
+                                              const QString &saveCaption, const QString &discardCaption)
+{
+    said.append({title, text, Icon::Warning, true});
+    buttonsSeen << saveCaption << discardCaption;
+    return takeFront(saveAnswers, Answer::Cancel);
+}
+
 QString FakePrompter::openFile(QWidget *, const FileRequest &request)
 {
     fileRequests.append(request);

@@ -22,6 +22,8 @@ public:
 
     std::deque<Answer> answers;       // for ask(); No when empty
     std::deque<Answer> okCancelAnswers; // for askOkCancel(); Cancel when empty
+    std::deque<Answer> saveAnswers;   // for askSaveChanges(); Cancel when empty
+    QStringList buttonsSeen;          // askSaveChanges()'s two captions
     std::deque<QString> openPaths;    // for openFile(); cancel when empty
     std::deque<QString> savePaths;    // for saveFile(); cancel when empty
     std::deque<QString> folderPaths;  // for chooseFolder(); cancel when empty
@@ -42,6 +44,8 @@ public:
     void message(QWidget *, const QString &title, const QString &text, Icon icon) override;
     Answer ask(QWidget *, const QString &title, const QString &text, Icon icon) override;
     Answer askOkCancel(QWidget *, const QString &title, const QString &text, Icon icon) override;
+    Answer askSaveChanges(QWidget *, const QString &title, const QString &text, const QString &saveCaption,
+                          const QString &discardCaption) override;
     QString openFile(QWidget *, const FileRequest &request) override;
     QString saveFile(QWidget *, const FileRequest &request) override;
     QString chooseFolder(QWidget *, const QString &title, const QString &start) override;

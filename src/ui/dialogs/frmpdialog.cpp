@@ -1,5 +1,7 @@
 #include "frmpdialog.h"
 
+#include "ui/twips.h"
+
 #include "prompter.h"
 
 #include "core/numberformat.h"
@@ -72,11 +74,6 @@ bool copiesInRange(int copies)
     return copies >= 1 && copies <= 999;
 }
 
-// Twips of the original layout as pixels of a standard screen.
-constexpr int dialogPx(int twips)
-{
-    return twips / 15;
-}
 
 } // namespace
 
@@ -105,7 +102,7 @@ FrmPDialog::FrmPDialog(PrinterChoice &choice, const PrinterSystem &printers, QWi
     auto *printerGrid = new QGridLayout(printerFrame);
     CmbPrName = new QComboBox;
     CmbPrName->setObjectName(QStringLiteral("CmbPrName"));
-    CmbPrName->setMinimumWidth(dialogPx(4200));
+    CmbPrName->setMinimumWidth(px(4200));
     auto *nameLabel = new QLabel(QStringLiteral("名前(&N):"));
     nameLabel->setBuddy(CmbPrName);
     LblSyurui = new QLabel;
@@ -132,7 +129,7 @@ FrmPDialog::FrmPDialog(PrinterChoice &choice, const PrinterSystem &printers, QWi
     TxbBusu = new QLineEdit;
     TxbBusu->setObjectName(QStringLiteral("TxbBusu"));
     TxbBusu->setAlignment(Qt::AlignRight);
-    TxbBusu->setFixedWidth(dialogPx(700));
+    TxbBusu->setFixedWidth(px(700));
     VScroll1 = new QScrollBar(Qt::Vertical);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     // A scroll bar's up arrow, the Up key and the wheel turned up all lower
@@ -162,7 +159,7 @@ FrmPDialog::FrmPDialog(PrinterChoice &choice, const PrinterSystem &printers, QWi
     OptPOri[0] = new QRadioButton(QStringLiteral("縦(&P)"));
     OptPOri[1] = new QRadioButton(QStringLiteral("横(&L)"));
     auto *sample = new QWidget;
-    sample->setFixedSize(dialogPx(1000), dialogPx(1000));
+    sample->setFixedSize(px(1000), px(1000));
     LblPOri = new QLabel(QStringLiteral("A"), sample);
     LblPOri->setObjectName(QStringLiteral("LblPOri"));
     LblPOri->setAlignment(Qt::AlignCenter);
@@ -281,9 +278,9 @@ void FrmPDialog::showOrientation(int orientation)
     OptPOri[wide ? 1 : 0]->setChecked(true);
     // The letter's box stands tall for portrait and lies wide for landscape.
     if (wide)
-        LblPOri->setGeometry(dialogPx(315), dialogPx(675) - dialogPx(420), dialogPx(555), dialogPx(420));
+        LblPOri->setGeometry(px(315), px(675) - px(420), px(555), px(420));
     else
-        LblPOri->setGeometry(dialogPx(360), dialogPx(620) - dialogPx(420), dialogPx(420), dialogPx(555));
+        LblPOri->setGeometry(px(360), px(620) - px(420), px(420), px(555));
 }
 
 void FrmPDialog::onPrinterChosen(int index)

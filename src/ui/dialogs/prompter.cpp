@@ -106,6 +106,23 @@ Prompter::Answer DialogPrompter::askOkCancel(QWidget *parent, const QString &tit
     return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
+Prompter::Answer DialogPrompter::askSaveChanges(QWidget *parent, const QString &title, const QString &text,
+                                                const QString &saveCaption, const QString &discardCaption)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    QPushButton *save = box.addButton(saveCaption, QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(discardCaption, QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return Answer::Save;
+    if (box.clickedButton() == discard)
+        return Answer::Discard;
+    return Answer::Cancel;
+}
+
 QString DialogPrompter::openFile(QWidget *parent, const FileRequest &request)
 {
     return runFileDialog(parent, request, QFileDialog::AcceptOpen);

@@ -15,7 +15,7 @@ class Prompter
 {
 public:
     enum class Icon { Information, Question, Warning, Critical };
-    enum class Answer { Yes, No, Ok, Cancel };
+    enum class Answer { Yes, No, Ok, Cancel, Save, Discard };
 
     struct FileRequest
     {
@@ -45,6 +45,11 @@ public:
     // Yes / No question; returns Yes or No.
     virtual Answer ask(QWidget *parent, const QString &title, const QString &text, Icon icon) = 0;
     virtual Answer askOkCancel(QWidget *parent, const QString &title, const QString &text, Icon icon) = 0; // returns Ok or Cancel
+    // Unsaved edits: save first, go on without saving, or stay. Returns
+    // Save, Discard or Cancel; the buttons carry the two captions and
+    // キャンセル.
+    virtual Answer askSaveChanges(QWidget *parent, const QString &title, const QString &text,
+                                  const QString &saveCaption, const QString &discardCaption) = 0;
     // An empty path means the user cancelled.
     virtual QString openFile(QWidget *parent, const FileRequest &request) = 0;
     virtual QString saveFile(QWidget *parent, const FileRequest &request) = 0;
@@ -73,6 +78,8 @@ public:
     void message(QWidget *parent, const QString &title, const QString &text, Icon icon) override;
     Answer ask(QWidget *parent, const QString &title, const QString &text, Icon icon) override;
     Answer askOkCancel(QWidget *parent, const QString &title, const QString &text, Icon icon) override;
+    Answer askSaveChanges(QWidget *parent, const QString &title, const QString &text, const QString &saveCaption,
+                          const QString &discardCaption) override;
     QString openFile(QWidget *parent, const FileRequest &request) override;
     QString saveFile(QWidget *parent, const FileRequest &request) override;
     QStringList openFiles(QWidget *parent, const FileRequest &request) override;

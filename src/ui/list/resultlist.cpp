@@ -65,6 +65,7 @@ ResultList::ResultList(const ResultTable &table, const AppSettings &settings, Pr
         connect(b, &QPushButton::clicked, this, [this, i = int(s.index)] { onCommand(i); });
         Command1[std::size_t(s.index)] = b;
     }
+    AddPreviewShortcuts(this, [this] { printAllPages(); });
     PText1 = new QLineEdit(this);
     PText1->setObjectName(QStringLiteral("PText1"));
     PText1->setGeometry(twips(0, 330, 720, 270));

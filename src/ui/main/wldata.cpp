@@ -4,6 +4,7 @@
 #include "toolbaricons.h"
 #include "verticallabel.h"
 
+#include "core/desktopsettings.h"
 #include "core/loggerchoices.h"
 #include "core/numberformat.h"
 #include "core/testfile.h"
@@ -13,19 +14,24 @@
 #include "strata/stratumnames.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/fieldlayout.h"
+#include "ui/twips.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,7 +44,13 @@ namespace aquivo {
 
 namespace {
 
-const QString kDiscardQuestion = QStringLiteral("データが変更されています。このデータは破棄されますが続けますか？");
+const QString kSaveQuestion = QStringLiteral("データが変更されています。変更を保存しますか？");
+
+// A dropped or listed file that names a test file.
+bool isTestFileName(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QStringLiteral("JFE"), Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -53,10 +65,14 @@ WLdata::WLdata(const QString &dataFolder, Prompter *prompter, QWidget *parent)
         m_ownPrompter = std::make_unique<DialogPrompter>();
         m_prompter = m_ownPrompter.get();
     }
+    m_desktop = LoadDesktopSettings(m_dataFolder);
     buildActions();
     buildMenus();
     buildToolBar();
     buildCentral();
+    connect(&m_doc, &TestDocument::changed, this, &WLdata::onDocumentChanged);
+    connect(&m_doc, &TestDocument::modifiedChanged, this, &WLdata::updateCaption);
+    setAcceptDrops(true);
     startUp();
 }
 
@@ -102,6 +118,32 @@ void WLdata::buildActions()
     mnuReadme = make(QStringLiteral("使用方法(&R)"), QString(), &WLdata::onUsage);
     mnuAbout = make(QStringLiteral("バージョン情報(&V)"), QString(), &WLdata::onAbout);
     mnuDiagnostics = make(QStringLiteral("解析の詳細(&D)"), QString(), &WLdata::onDiagnostics);
+
+    mnuUndo = make(QStringLiteral("元に戻す(&U)"), QString(), &WLdata::undoEdit);
+    mnuRedo = make(QStringLiteral("やり直し(&R)"), QString(), &WLdata::redoEdit);
+    QUndoStack &stack = m_doc.undoStack();
+    mnuUndo->setEnabled(false);
+    mnuRedo->setEnabled(false);
+    connect(&stack, &QUndoStack::canUndoChanged, mnuUndo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, mnuRedo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::undoTextChanged, mnuUndo, [this](const QString &text) { mnuUndo->setStatusTip(text); });
+    connect(&stack, &QUndoStack::redoTextChanged, mnuRedo, [this](const QString &text) { mnuRedo->setStatusTip(text); });
+
+    // The habits of every desktop program; the menus show them.
+    mnuNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    mnuDSheet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuEnd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    mnuReadme->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+
+    for (int i = 0; i < DesktopSettings::MaxRecent; ++i) {
+        mnuRecent[std::size_t(i)] = make(QString(), QString(), [this, i] { openRecent(i); });
+        mnuRecent[std::size_t(i)]->setVisible(false);
+    }
 }
 
 void WLdata::buildMenus()
@@ -118,7 +160,16 @@ void WLdata::buildMenus()
     file->addSeparator();
     file->addAction(mnuNouhin);
     file->addSeparator();
+    for (QAction *recent : mnuRecent)
+        file->addAction(recent);
+    m_recentSeparator = file->addSeparator();
     file->addAction(mnuEnd);
+    refreshRecentMenu();
+
+    QMenu *editMenu = menuBar()->addMenu(QStringLiteral("編集(&Q)"));
+    editMenu->setObjectName(QStringLiteral("mnuEdit"));
+    editMenu->addAction(mnuUndo);
+    editMenu->addAction(mnuRedo);
 
     QMenu *method = menuBar()->addMenu(QStringLiteral("試験法(&M)"));
     method->setObjectName(QStringLiteral("mnuMethod"));
@@ -136,7 +187,7 @@ void WLdata::buildMenus()
     print->addSeparator();
     print->addAction(mnuOpSet);
 
-    QMenu *analysis = menuBar()->addMenu(QStringLiteral("解析(&A)"));
+    QMenu *analysis = menuBar()->addMenu(QStringLiteral("解析(&O)"));
     analysis->setObjectName(QStringLiteral("mnuAnalysis"));
     analysis->addAction(mnuDiagnostics);
 
@@ -619,7 +670,7 @@ void WLdata::startUp()
         OptJGSsw[std::size_t(style)]->setChecked(true);
     }
     DrawGraph();
-    m_record.ChangeFlag = 0;
+    m_doc.startFresh();
     TxbWName[1]->setFocus();
 }
 
@@ -627,10 +678,16 @@ void WLdata::showCentred()
 {
     // 11085 × 8760 twips on a standard screen, or what the fields need;
     // fixed, as the controls do not grow with the window.
-    const qreal pixelsPerTwip = logicalDpiX() / 1440.0;
-    const QSize nominal(qRound(11085 * pixelsPerTwip), qRound(8760 * pixelsPerTwip));
+    const QSize nominal(px(11085), px(8760));
     setFixedSize(nominal.expandedTo(sizeHint()));
-    if (const QScreen *s = screen()) {
+    // Where it was closed, on a screen that still shows it.
+    QList<QRect> screens;
+    for (const QScreen *s : QGuiApplication::screens())
+        screens.append(s->availableGeometry());
+    if (const auto place = VisiblePlace(QRect(m_desktop.places.value(objectName()).topLeft(), size()), screens);
+        place && m_desktop.places.contains(objectName())) {
+        move(place->topLeft());
+    } else if (const QScreen *s = screen()) {
         QRect frame(QPoint(), size());
         frame.moveCenter(s->availableGeometry().center());
         move(frame.topLeft());
@@ -695,17 +752,22 @@ QWidget *WLdata::fieldWidget(EntryField field) const
 
 // ---- Commands ----
 
-bool WLdata::confirmDiscard(const QString &title)
+bool WLdata::confirmDiscard(const QString &title, const QString &saveCaption, const QString &discardCaption)
 {
-    if (m_record.ChangeFlag != 1)
+    if (!m_doc.isModified())
         return true;
-    return m_prompter->ask(this, title, kDiscardQuestion, Prompter::Icon::Question) == Prompter::Answer::Yes;
+    switch (m_prompter->askSaveChanges(this, title, kSaveQuestion, saveCaption, discardCaption)) {
+    case Prompter::Answer::Save: return SaveTest(); // only a save that succeeded goes on
+    case Prompter::Answer::Discard: return true;
+    default: return false;
+    }
 }
 
 void WLdata::NewTest()
 {
     commitFocusedField();
-    if (!confirmDiscard(QStringLiteral("新規作成")))
+    if (!confirmDiscard(QStringLiteral("新規作成"), QStringLiteral("保存して新規作成(&S)"),
+                        QStringLiteral("保存せずに新規作成(&N)")))
         return;
     resetToNewTest();
     m_scale = GraphScale{};
@@ -716,7 +778,8 @@ void WLdata::NewTest()
 void WLdata::OpenTest()
 {
     commitFocusedField();
-    if (!confirmDiscard(QStringLiteral("ファイルを開く")))
+    if (!confirmDiscard(QStringLiteral("ファイルを開く"), QStringLiteral("保存して開く(&S)"),
+                        QStringLiteral("保存せずに開く(&N)")))
         return;
     Prompter::FileRequest request;
     request.title = QStringLiteral("ファイルを開く");
@@ -733,6 +796,94 @@ void WLdata::OpenTest()
 void WLdata::openTestFile(const QString &path)
 {
     loadFile(path);
+}
+
+void WLdata::openChosenFile(const QString &path, const QString &title)
+{
+    commitFocusedField();
+    if (!confirmDiscard(title, QStringLiteral("保存して開く(&S)"), QStringLiteral("保存せずに開く(&N)")))
+        return;
+    loadFile(path);
+}
+
+void WLdata::openRecent(int index)
+{
+    if (index < 0 || index >= m_desktop.recentFiles.size())
+        return;
+    const QString path = m_desktop.recentFiles.at(index);
+    if (!QFileInfo::exists(path)) {
+        m_prompter->message(this, QStringLiteral("ファイルを開く"),
+                            QDir::toNativeSeparators(path) + QStringLiteral("\nこのファイルは見つかりません。一覧から外します。"),
+                            Prompter::Icon::Warning);
+        RemoveRecentFile(m_desktop, path);
+        refreshRecentMenu();
+        saveDesktop();
+        return;
+    }
+    openChosenFile(path, QStringLiteral("ファイルを開く"));
+}
+
+void WLdata::rememberFile(const QString &path)
+{
+    AddRecentFile(m_desktop, QFileInfo(path).absoluteFilePath());
+    refreshRecentMenu();
+    saveDesktop();
+}
+
+void WLdata::refreshRecentMenu()
+{
+    const QStringList &files = m_desktop.recentFiles;
+    for (int i = 0; i < DesktopSettings::MaxRecent; ++i) {
+        QAction *a = mnuRecent[std::size_t(i)];
+        const bool used = i < files.size();
+        a->setVisible(used);
+        if (!used)
+            continue;
+        // An "&" in a name would be taken for an access key.
+        QString name = QFileInfo(files[i]).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        a->setStatusTip(QDir::toNativeSeparators(files[i]));
+        a->setToolTip(QDir::toNativeSeparators(files[i]));
+    }
+    if (m_recentSeparator)
+        m_recentSeparator->setVisible(!files.isEmpty());
+}
+
+void WLdata::saveDesktop()
+{
+    // Read again first: a preview may have written its place since.
+    DesktopSettings onDisk = LoadDesktopSettings(m_dataFolder);
+    onDisk.recentFiles = m_desktop.recentFiles;
+    if (m_desktop.places.contains(objectName()))
+        onDisk.places.insert(objectName(), m_desktop.places.value(objectName()));
+    SaveDesktopSettings(onDisk, m_dataFolder);
+}
+
+void WLdata::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void WLdata::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    const QString path = urls.first().toLocalFile();
+    if (!isTestFileName(path)) {
+        m_prompter->message(this, QStringLiteral("ファイルを開く"),
+                            QDir::toNativeSeparators(path)
+                                + QStringLiteral("\n湧水圧試験ファイル（*.JFE）ではないため、開けません。"),
+                            Prompter::Icon::Warning);
+        return;
+    }
+    // Queued: the drag's own event loop ends first.
+    QMetaObject::invokeMethod(this, [this, path] { openChosenFile(path, QStringLiteral("ファイルを開く")); },
+                              Qt::QueuedConnection);
 }
 
 void WLdata::loadFile(const QString &path)
@@ -755,14 +906,15 @@ void WLdata::loadFile(const QString &path)
     } else {
         m_record.DocumentTitle = path;
         m_record.SavePath = path;
+        rememberFile(path);
     }
+    m_doc.startFresh();
     FillControls();
     ApplyMethod();
     m_rows.reset();
     RefreshRows();
     DrawGraph();
     TxbSikenbi->setFocus();
-    m_record.ChangeFlag = 0;
 }
 
 bool WLdata::SaveTest()
@@ -829,6 +981,8 @@ bool WLdata::writeTestFile(const QString &path)
         m_prompter->fileError(this, path, result.error, Prompter::Icon::Information);
         return false;
     }
+    m_doc.markSaved();
+    rememberFile(path);
     m_prompter->unmappable(this, QStringLiteral("保存"), path, result.unmappable);
     return true;
 }
@@ -849,7 +1003,8 @@ void WLdata::ApplyMethod()
     Frame2->setTitle(jft ? QStringLiteral("パッカーの種類") : QStringLiteral("試験方法"));
     OptPackr[0]->setText(jft ? QStringLiteral("シングル(&S)") : QStringLiteral("汲上げ(回復)(&S)"));
     OptPackr[1]->setText(jft ? QStringLiteral("ダブル(&W)") : QStringLiteral("投入(&W)"));
-    Label8->setText(jft ? QStringLiteral("上部パッカ位置(&G)") : QString());
+    // h0 keeps G; the upper packer takes a letter of its own.
+    Label8->setText(jft ? QStringLiteral("上部パッカ位置(&V)") : QString());
     Label32->setText(jft ? QStringLiteral("下部パッカ位置") : QString());
     for (QLineEdit *box : TxbPkH) {
         QPalette p = box->palette();
@@ -863,22 +1018,21 @@ void WLdata::ApplyMethod()
 
 void WLdata::updateCaption()
 {
-    setWindowTitle(texts::methodName(m_record.TestMethod) + QStringLiteral(" - ") + m_record.DocumentTitle);
+    setWindowTitle(texts::methodName(m_record.TestMethod) + QStringLiteral(" - ") + m_record.DocumentTitle
+                   + (m_doc.isModified() ? QStringLiteral("*") : QString()));
 }
 
 void WLdata::closeEvent(QCloseEvent *event)
 {
     commitFocusedField();
-    bool asked = false;
-    if (m_record.ChangeFlag == 1) {
-        asked = true;
-        if (m_prompter->ask(this, QStringLiteral("プログラムの終了"), QStringLiteral("データが変更されています。終了しますか？"),
-                            Prompter::Icon::Question)
-            != Prompter::Answer::Yes) {
-            event->ignore();
-            return;
-        }
+    const bool asked = m_doc.isModified();
+    if (!confirmDiscard(QStringLiteral("プログラムの終了"), QStringLiteral("保存して終了(&S)"),
+                        QStringLiteral("保存せずに終了(&N)"))) {
+        event->ignore();
+        return;
     }
+    m_desktop.places.insert(objectName(), QRect(pos(), size()));
+    saveDesktop();
     writeSettingsOnExit(asked);
     event->accept();
     Q_EMIT closed();

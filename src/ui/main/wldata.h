@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/desktopsettings.h"
 #include "core/graphscale.h"
 #include "core/itemlist.h"
 #include "core/keywalk.h"
@@ -7,6 +8,7 @@
 #include "core/readingtable.h"
 #include "core/settings.h"
 #include "core/testrecord.h"
+#include "edit/testdocument.h"
 #include "output/list/listsetup.h"
 #include "strata/stratatable.h"
 
@@ -49,6 +51,8 @@ public:
 
     // What the other windows share with this one.
     TestRecord &record() { return m_record; }
+    // The record with its undo history.
+    TestDocument &document() { return m_doc; }
     AppSettings &settings() { return m_settings; }
     ItemList &itemList() { return m_items; }
     // The result list setup and the strata table, kept for the run.
@@ -126,6 +130,14 @@ public:
     QAction *mnuReadme = nullptr;
     QAction *mnuAbout = nullptr;
     QAction *mnuDiagnostics = nullptr;
+    QAction *mnuUndo = nullptr;
+    QAction *mnuRedo = nullptr;
+    // The files used last: "&1 NAME" … "&8 NAME", hidden while unused.
+    std::array<QAction *, DesktopSettings::MaxRecent> mnuRecent{};
+
+    // The list of files used last, as the file menu shows it.
+    const QStringList &recentFiles() const { return m_desktop.recentFiles; }
+    void openRecent(int index);
 
 Q_SIGNALS:
     // The window closed: the program ends with it.
@@ -135,6 +147,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -182,7 +196,15 @@ private:
     void updateScrollBar();
     void loadFile(const QString &path);
     bool writeTestFile(const QString &path);
-    bool confirmDiscard(const QString &title);
+    // Unsaved edits: save, go on without saving, or stay. True to go on.
+    bool confirmDiscard(const QString &title, const QString &saveCaption, const QString &discardCaption);
+    // The file menu's recent list, and the settings file that keeps it.
+    void rememberFile(const QString &path);
+    void refreshRecentMenu();
+    void saveDesktop();
+    // Opens a file chosen outside the open dialog (recent list, drop),
+    // after the question about unsaved edits.
+    void openChosenFile(const QString &path, const QString &title);
     void commitFocusedField();
     void writeSettingsOnExit(bool asked);
     // Names the settings files of the data folder that cannot be read.
@@ -217,6 +239,14 @@ private:
     void onImpossible(bool checked);
     void setKtenLocked(bool locked);
     void onRemarksEdited();
+    void onDocumentChanged();
+    void undoEdit();
+    void redoEdit();
+    // A typed number that is not wholly a number: said, and the focus goes
+    // back to the box. True when refused.
+    bool refuseNonNumber(EntryField field);
+    bool refuseNonNumber(QLineEdit *box);
+    void focusBack(QWidget *box);
     void analyseAndRedraw();
     // The record field a number box stores into; nullptr for other fields.
     float *numberField(EntryField field);
@@ -231,7 +261,28 @@ private:
     };
     bool filling() const { return m_filling > 0; }
 
-    TestRecord m_record;
+    // An edit of the test. The outermost scope pushes what changed as one
+    // undo step; a scope inside it adds to that step.
+    class EditScope
+    {
+    public:
+        EditScope(WLdata *window, const QString &text, int mergeKey = 0);
+        ~EditScope();
+        EditScope(const EditScope &) = delete;
+        EditScope &operator=(const EditScope &) = delete;
+
+    private:
+        WLdata *m_window;
+        bool m_outer;
+    };
+    // Typing during one visit to a box is one step: the key names the box
+    // and the visit.
+    int visitKey(int box) const { return m_visit * 128 + box + 1; }
+    static int rowBoxCode(int row, bool level) { return 64 + row * 2 + (level ? 1 : 0); }
+    static constexpr int RemarksCode = 100;
+
+    TestDocument m_doc;
+    TestRecord &m_record = m_doc.record();
     AppSettings m_settings;
     ItemList m_items;
     ListSetup m_listSetup;
@@ -242,6 +293,8 @@ private:
     std::unique_ptr<Prompter> m_ownPrompter;
     Prompter *m_prompter = nullptr;
     const PrinterSystem *m_printers = nullptr;
+    DesktopSettings m_desktop;
+    QAction *m_recentSeparator = nullptr;
     QPointer<FrmHelp> m_usage;
     QPointer<FrmDiagnostics> m_diagnostics;
     GraphScale m_scale;
@@ -250,6 +303,11 @@ private:
     // Set while Shift+arrow moves the focus, which keeps the selection.
     bool m_extendingSelection = false;
     int m_filling = 0;
+    int m_editDepth = 0;
+    int m_visit = 0;
+    TestRecord m_editBefore;
+    QString m_editText;
+    int m_editKey = 0;
     // The value of the number box being edited as it was entered, which a
     // number the field cannot hold leaves in place.
     float m_numberOnEnter = 0;

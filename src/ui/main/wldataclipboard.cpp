@@ -65,7 +65,9 @@ void WLdata::pasteIntoRows(int row, bool level)
         m_prompter->message(this, title, block.error, Prompter::Icon::Warning);
         return;
     }
-    // What was typed into the box counts before the block writes over it.
+    // One step: what was typed into the box, which counts before the block
+    // writes over it, and the block.
+    const EditScope edit(this, QStringLiteral("貼り付け"));
     onRowLeft(row, level);
     const PasteResult result =
         PasteReadings(m_record, m_rows.reading(row), level ? ReadingColumn::Level : ReadingColumn::Time, block);
@@ -73,8 +75,6 @@ void WLdata::pasteIntoRows(int row, bool level)
         m_prompter->message(this, title, result.error, Prompter::Icon::Warning);
         return;
     }
-    if (result.changed)
-        m_record.ChangeFlag = 1;
     m_selection.clear();
     // The whole block is analysed and drawn once.
     RefreshRows();

@@ -1,6 +1,7 @@
 // The diagnostics window's hooks into the main window.
 #include "wldata.h"
 
+#include "core/entryrules.h"
 #include "ui/diagnostics/frmdiagnostics.h"
 
 #include <QCheckBox>
@@ -21,18 +22,18 @@ void WLdata::onDiagnostics()
 
 void WLdata::ChooseCalcPoints(int first, int last)
 {
-    // The road a user takes: off with 解析不能 and 自動計算, then the two
-    // points typed into their boxes, each through its own handling.
-    if (ChkFunou->isChecked())
+    commitFocusedField();
+    const EditScope edit(this, QStringLiteral("計算点の選択"));
+    SetCalcRange(m_record, first, last);
+    {
+        FillGuard guard(this);
         ChkFunou->setChecked(false);
-    if (ChkJidouK->isChecked())
         ChkJidouK->setChecked(false);
-    // The order keeps each typed point a valid range where it can.
-    const bool lastFirst = first >= m_record.CalcPoint[1];
-    if (lastFirst)
-        TxbKten[1]->setText(QString::number(last));
-    TxbKten[0]->setText(QString::number(first));
-    TxbKten[1]->setText(QString::number(last));
+        TxbKten[0]->setText(QString::number(m_record.CalcPoint[0]));
+        TxbKten[1]->setText(QString::number(m_record.CalcPoint[1]));
+    }
+    setKtenLocked(false);
+    analyseAndRedraw();
 }
 
 } // namespace aquivo

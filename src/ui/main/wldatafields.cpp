@@ -60,6 +60,46 @@ int itemColumn(EntryField field)
 
 } // namespace
 
+// ---- Edits and their history ----
+
+WLdata::EditScope::EditScope(WLdata *window, const QString &text, int mergeKey)
+    : m_window(window), m_outer(window->m_editDepth++ == 0)
+{
+    if (!m_outer)
+        return;
+    window->m_editBefore = window->m_record;
+    window->m_editText = text;
+    window->m_editKey = mergeKey;
+}
+
+WLdata::EditScope::~EditScope()
+{
+    --m_window->m_editDepth;
+    if (m_outer)
+        m_window->m_doc.pushEdit(m_window->m_editBefore, m_window->m_editText, m_window->m_editKey);
+}
+
+void WLdata::undoEdit()
+{
+    // What is typed into the box counts before the step is taken back.
+    commitFocusedField();
+    m_doc.undoStack().undo();
+}
+
+void WLdata::redoEdit()
+{
+    commitFocusedField();
+    m_doc.undoStack().redo();
+}
+
+void WLdata::onDocumentChanged()
+{
+    // Typing after an undo is a step of its own.
+    ++m_visit;
+    m_selection.clear();
+    showRecord();
+}
+
 // ---- Filling the controls from the record ----
 
 void WLdata::resetToNewTest()
@@ -67,6 +107,7 @@ void WLdata::resetToNewTest()
     {
         FillGuard guard(this);
         ResetToNewTest(m_record, std::max<int>(1, m_settings.MaxData));
+        m_doc.startFresh();
         m_rows.reset();
         m_selection.clear();
     }
@@ -89,14 +130,13 @@ void WLdata::resetToNewTest()
         T0[0]->clear();
         R0[0]->clear();
     }
-    m_record.ChangeFlag = 0;
 }
 
 void WLdata::FillControls()
 {
     FillGuard guard(this);
     const TestRecord &r = m_record;
-    m_record.AnalysisLock = 1;
+    const AnalysisLockGuard lock(m_record);
     TxbWName[0]->setEditText(r.SurveyName);
     TxbWName[1]->setEditText(r.SiteNo);
     TxbSikensya->setEditText(r.Tester);
@@ -130,23 +170,19 @@ void WLdata::FillControls()
     // calculation, and in the analysis-impossible state.
     setKtenLocked(r.AutoCalc == 1 || r.CalcPoint[0] == 0);
     updateCaption();
-    m_record.AnalysisLock = 0;
 }
 
 void WLdata::showRecord()
 {
-    const std::int16_t flag = m_record.ChangeFlag;
     FillControls();
     ApplyMethod();
     m_rows.top = std::min(m_rows.top, m_rows.maxTop(m_record.maxData()));
     RefreshRows();
     DrawGraph();
-    m_record.ChangeFlag = flag;
 }
 
 void WLdata::RefreshRows()
 {
-    const std::int16_t flag = m_record.ChangeFlag;
     // The count first, so the rows show the readings as they now stand.
     computeDifferences();
     FillGuard guard(this);
@@ -172,7 +208,6 @@ void WLdata::RefreshRows()
     }
     showRowSelection();
     updateScrollBar();
-    m_record.ChangeFlag = flag;
 }
 
 void WLdata::updateScrollBar()
@@ -196,7 +231,6 @@ void WLdata::computeDifferences()
 
 void WLdata::DrawGraph()
 {
-    const std::int16_t flag = m_record.ChangeFlag;
     const ScreenGraph graph = BuildScreenGraph(m_scale, m_record);
     LabelX2->setText(graph.labelXMax);
     LabelY1->setText(graph.labelYMin);
@@ -215,7 +249,6 @@ void WLdata::DrawGraph()
         TxbSoukan->setText(m_record.HasCorrelation ? FormatValue(std::fabs(m_record.Correlation), u"0.000000")
                                                    : QString());
     }
-    m_record.ChangeFlag = flag;
     Q_EMIT analysed();
 }
 
@@ -231,18 +264,16 @@ void WLdata::onFieldEdited(EntryField field)
 {
     if (filling())
         return;
+    const EditScope edit(this, QStringLiteral("入力"), visitKey(int(field)));
     TestRecord &r = m_record;
     if (float *stored = numberField(field)) {
-        // A number a float cannot hold is refused: the value from before
-        // this edit stays.
-        *stored = ReadFloat(static_cast<QLineEdit *>(fieldWidget(field))->text()).value_or(m_numberOnEnter);
-        if (field == EntryField::PWL2) {
-            r.ChangeFlag = 1;
-            if (r.HoleDiameter != 0)
-                selectAquiferCase();
-            return;
-        }
-        r.ChangeFlag = 1;
+        // Until the box holds a whole number the field keeps the value from
+        // before this edit (a number a float cannot hold included); leaving
+        // the box says why.
+        const QString text = static_cast<QLineEdit *>(fieldWidget(field))->text();
+        *stored = ReadNumberEntry(text).ok ? ReadFloat(text).value_or(m_numberOnEnter) : m_numberOnEnter;
+        if (field == EntryField::PWL2 && r.HoleDiameter != 0)
+            selectAquiferCase();
         return;
     }
     const auto text = [this](EntryField f) {
@@ -264,13 +295,11 @@ void WLdata::onFieldEdited(EntryField field)
     case F::Kyoukai1:
         break; // stored when left
     case F::Kaiki: {
-        const auto points = AcceptRegressionPoints(TxbKaiki->text());
-        if (!points)
+        if (!SetRegressionPoints(r, TxbKaiki->text()))
             return;
-        r.RegressionPoints = *points;
         if (!ChkJidouK->isChecked())
             ChkJidouK->setChecked(true);
-        r.ChangeFlag = 1;
+        setKtenLocked(true);
         analyseAndRedraw();
         return;
     }
@@ -285,7 +314,6 @@ void WLdata::onFieldEdited(EntryField field)
             return;
         // Any stored point is fitted: an unusable one empties k and the
         // correlation rather than leaving those of the points before.
-        r.ChangeFlag = 1;
         if (usable && ChkFunou->isChecked()) {
             // A usable range ends the analysis-impossible state.
             FillGuard guard(this);
@@ -301,7 +329,6 @@ void WLdata::onFieldEdited(EntryField field)
         // The number fields were stored above.
         break;
     }
-    r.ChangeFlag = 1;
 }
 
 float *WLdata::numberField(EntryField field)
@@ -328,6 +355,7 @@ float *WLdata::numberField(EntryField field)
 
 void WLdata::onFieldEntered(EntryField field)
 {
+    ++m_visit;
     if (const float *stored = numberField(field))
         m_numberOnEnter = *stored;
     const bool ktenBox = field == EntryField::Kten0 || field == EntryField::Kten1;
@@ -358,6 +386,8 @@ void WLdata::onFieldLeft(EntryField field)
             box->setText(formatted);
     };
     TestRecord &r = m_record;
+    if (refuseNonNumber(field))
+        return;
     switch (field) {
     case F::WName0:
     case F::WName1:
@@ -374,23 +404,27 @@ void WLdata::onFieldLeft(EntryField field)
         }
         break;
     }
-    case F::Sikenbi:
-        if (!IsValidTestDate(r.TestDate)) {
-            // Back into the box, without a message, until the date is real.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (!IsValidTestDate(m_record.TestDate) && isVisible())
-                        TxbSikenbi->setFocus(Qt::OtherFocusReason);
-                },
-                Qt::QueuedConnection);
+    case F::Sikenbi: {
+        const DateEntry date = ReadTestDate(r.TestDate);
+        if (!date.ok) {
+            m_prompter->message(this, QStringLiteral("試験年月日"), date.error, Prompter::Icon::Warning);
+            focusBack(TxbSikenbi);
+        } else if (date.date != TxbSikenbi->text()) {
+            // Kept in the record's own form; part of the same visit's step.
+            TxbSikenbi->setText(date.date);
         }
         break;
+    }
     case F::Tdep0:
     case F::Tdep1:
         reformat(field, kDepth);
-        if (field == F::Tdep0 && r.TestMethod == MethodJft && TxbPkH[1]->text() != TxbTdep[0]->text())
-            TxbPkH[1]->setText(TxbTdep[0]->text()); // the upper packer ends at the section top
+        if (field == F::Tdep0) {
+            const EditScope edit(this, QStringLiteral("入力"), visitKey(int(field)));
+            if (FollowSectionTop(r)) {
+                FillGuard guard(this);
+                TxbPkH[1]->setText(FormatValue(r.PackerDepth[1], kDepth));
+            }
+        }
         // Whatever the depths, so that no k of the section before is shown.
         analyseAndRedraw();
         break;
@@ -422,10 +456,8 @@ void WLdata::onFieldLeft(EntryField field)
             FillGuard guard(this);
             box->setText(formatted);
         }
-        if (r.BoundaryDistance[std::size_t(k)] != formatted) {
-            r.BoundaryDistance[std::size_t(k)] = formatted;
-            r.ChangeFlag = 1;
-        }
+        const EditScope edit(this, QStringLiteral("入力"), visitKey(int(field)));
+        r.BoundaryDistance[std::size_t(k)] = formatted;
         if (!formatted.isEmpty())
             selectAquiferCase();
         break;
@@ -476,24 +508,24 @@ void WLdata::onPackerOption(int index)
 {
     if (filling())
         return;
+    const EditScope edit(this, QStringLiteral("選択"));
     m_record.PackerType = std::int16_t(index);
-    m_record.ChangeFlag = 1;
 }
 
 void WLdata::onTimingOption(int index)
 {
     if (filling())
         return;
+    const EditScope edit(this, QStringLiteral("選択"));
     m_record.EquilibriumTiming = std::int16_t(index);
-    m_record.ChangeFlag = 1;
 }
 
 void WLdata::onAquiferOption(int index)
 {
     if (filling())
         return;
+    const EditScope edit(this, QStringLiteral("選択"));
     m_record.AquiferCase = std::int16_t(index);
-    m_record.ChangeFlag = 1;
     analyseAndRedraw();
 }
 
@@ -501,8 +533,8 @@ void WLdata::onStyleOption(int index)
 {
     if (filling())
         return;
+    // A setting of the program, not an edit of the test.
     m_settings.DataSheet = std::int16_t(index);
-    m_record.ChangeFlag = 1;
 }
 
 void WLdata::selectAquiferCase()
@@ -522,23 +554,19 @@ void WLdata::onAutoCalc(bool checked)
 {
     if (filling())
         return;
+    const EditScope edit(this, QStringLiteral("自動計算"));
     TestRecord &r = m_record;
+    SetAutoCalc(r, checked);
+    setKtenLocked(checked);
     if (checked) {
-        setKtenLocked(true);
         {
             FillGuard guard(this);
             TxbKaiki->setText(FormatValue(int(r.RegressionPoints), u"0"));
         }
-        r.AutoCalc = 1;
         if (ChkFunou->isChecked())
             ChkFunou->setChecked(false);
-        r.CalcPoint[0] = 1;
-        r.ChangeFlag = 1;
         analyseAndRedraw();
     } else {
-        setKtenLocked(false);
-        r.AutoCalc = 0;
-        r.ChangeFlag = 1;
         TxbKten[0]->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -547,7 +575,10 @@ void WLdata::onImpossible(bool checked)
 {
     if (filling())
         return;
+    const EditScope edit(this, QStringLiteral("解析不能"));
     TestRecord &r = m_record;
+    SetAnalysisImpossible(r, checked);
+    setKtenLocked(true);
     if (checked) {
         {
             FillGuard guard(this);
@@ -556,23 +587,16 @@ void WLdata::onImpossible(bool checked)
             // No k while the analysis is impossible.
             TxbTkeisu->clear();
         }
-        r.CalcPoint = {0, 0};
-        setKtenLocked(true);
-        r.AutoCalc = 0;
-        r.ChangeFlag = 1;
         if (ChkJidouK->isChecked())
             ChkJidouK->setChecked(false);
         DrawGraph();
     } else {
-        setKtenLocked(true);
         {
             FillGuard guard(this);
             TxbKaiki->setText(FormatValue(int(r.RegressionPoints), u"0"));
         }
-        r.AutoCalc = 1;
         if (!ChkJidouK->isChecked())
             ChkJidouK->setChecked(true);
-        r.ChangeFlag = 1;
         analyseAndRedraw();
     }
 }
@@ -581,8 +605,8 @@ void WLdata::onRemarksEdited()
 {
     if (filling())
         return;
+    const EditScope edit(this, QStringLiteral("特記事項の入力"), visitKey(RemarksCode));
     m_record.Remarks = remarksForRecord(TxtKiji->toPlainText());
-    m_record.ChangeFlag = 1;
 }
 
 // ---- Reading rows ----
@@ -604,6 +628,7 @@ void WLdata::focusRow(int row, bool level)
 
 void WLdata::onRowEntered(int row, bool level)
 {
+    ++m_visit;
     m_rows.current = row;
     setRowButtons(true);
     if (!m_extendingSelection && !m_selection.isEmpty()) {
@@ -627,9 +652,11 @@ void WLdata::onRowLeft(int row, bool level)
     if (reading > m_record.maxData() || !box->isModified())
         return;
     const QString typed = box->text();
+    if (refuseNonNumber(box))
+        return;
+    const EditScope edit(this, QStringLiteral("水位データの入力"), visitKey(rowBoxCode(row, level)));
     if (!level) {
-        if (StoreReadingTime(m_record, reading, typed))
-            m_record.ChangeFlag = 1;
+        StoreReadingTime(m_record, reading, typed);
         {
             FillGuard guard(this);
             box->setText(ReadingTimeTextOnLeave(m_record, reading));
@@ -646,8 +673,7 @@ void WLdata::onRowLeft(int row, bool level)
             DrawGraph();
         }
     } else {
-        if (StoreReadingLevel(m_record, reading, typed))
-            m_record.ChangeFlag = 1;
+        StoreReadingLevel(m_record, reading, typed);
         {
             FillGuard guard(this);
             box->setText(ReadingLevelTextOnLeave(m_record, reading, typed));
@@ -734,6 +760,7 @@ void WLdata::onScrollBarMoved(int value)
 void WLdata::onInsert()
 {
     commitFocusedField();
+    const EditScope edit(this, QStringLiteral("行の挿入"));
     const TableEditResult result = InsertReading(m_record, m_rows.currentReading());
     if (!result.ok) {
         if (!result.error.isEmpty())
@@ -746,6 +773,7 @@ void WLdata::onInsert()
 void WLdata::onDelete()
 {
     commitFocusedField();
+    const EditScope edit(this, QStringLiteral("行の削除"));
     const TableEditResult result = DeleteReading(m_record, m_rows, m_rows.currentReading());
     if (!result.ok)
         return;
@@ -754,12 +782,52 @@ void WLdata::onDelete()
 
 void WLdata::afterTableEdit()
 {
-    // Flagged so the change is not lost unasked, and redrawn so k and the
-    // graph never show a table that is no longer there.
-    m_record.ChangeFlag = 1;
+    // Redrawn so k and the graph never show a table that is no longer there.
     RefreshRows();
     DrawGraph();
     focusRow(m_rows.current, true);
+}
+
+// ---- Refused entries ----
+
+bool WLdata::refuseNonNumber(EntryField field)
+{
+    using F = EntryField;
+    switch (field) {
+    case F::Kyoukai0:
+    case F::Kyoukai1:
+    case F::Kaiki:
+    case F::Kten0:
+    case F::Kten1:
+        return refuseNonNumber(static_cast<QLineEdit *>(fieldWidget(field)));
+    default:
+        return numberField(field) && refuseNonNumber(static_cast<QLineEdit *>(fieldWidget(field)));
+    }
+}
+
+bool WLdata::refuseNonNumber(QLineEdit *box)
+{
+    const NumberEntry entry = ReadNumberEntry(box->text());
+    if (entry.ok)
+        return false;
+    m_prompter->message(this, QStringLiteral("数値の入力"), entry.error, Prompter::Icon::Warning);
+    focusBack(box);
+    return true;
+}
+
+void WLdata::focusBack(QWidget *box)
+{
+    // Queued: the focus is still moving when the box is left.
+    QMetaObject::invokeMethod(
+        this,
+        [this, box] {
+            if (!isVisible())
+                return;
+            box->setFocus(Qt::OtherFocusReason);
+            if (auto *edit = qobject_cast<QLineEdit *>(box))
+                edit->selectAll();
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- Focus and keys ----
@@ -786,9 +854,29 @@ void WLdata::commitFocusedField()
 
 bool WLdata::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo)) {
+        // The box undoes its own typing first; then the window's steps.
+        if (auto *edit = qobject_cast<QLineEdit *>(watched))
+            return !edit->isUndoAvailable();
+        if (watched == TxtKiji)
+            return !TxtKiji->document()->isUndoAvailable();
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QKeyCombination combo = key->keyCombination();
+        if (key->matches(QKeySequence::Redo) || combo == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)
+            || combo == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
+            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                return !edit->isRedoAvailable();
+            if (watched == TxtKiji)
+                return !TxtKiji->document()->isRedoAvailable();
+        }
+    }
     if (watched == TxtKiji) {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
+            ++m_visit;
             setRowButtons(false);
+        }
         return QMainWindow::eventFilter(watched, event);
     }
     if (const auto number = std::find(Dno.begin(), Dno.end(), watched); number != Dno.end()) {

@@ -62,10 +62,11 @@ void WLdata::onLoggerImport()
     FrmTorikomi dialog(m_record, m_dataFolder, *m_prompter, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // One call puts the readings in and keeps the header and conditions.
+    // One call puts the readings in and keeps the header and conditions:
+    // one step to undo.
+    const EditScope edit(this, QStringLiteral("測定データの取り込み"));
     if (!ReplaceReadings(m_record, dialog.imported().times, dialog.imported().levels))
         return;
-    m_record.ChangeFlag = 1;
     m_rows.reset();
     m_selection.clear();
     RefreshRows();
@@ -76,13 +77,12 @@ void WLdata::onLoggerImport()
 void WLdata::onOptions()
 {
     commitFocusedField();
+    // Readings the user agreed to drop are an edit of the test.
+    const EditScope edit(this, QStringLiteral("オプション"));
     FrmGrOption dialog(m_settings, m_record, *m_prompter, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (dialog.tableResized()) {
-        // Readings the user agreed to drop are an edit of the test.
-        if (dialog.readingsDropped())
-            m_record.ChangeFlag = 1;
         if (m_rows.top > m_rows.maxTop(m_record.maxData()))
             m_rows.reset();
         RefreshRows();

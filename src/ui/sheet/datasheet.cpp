@@ -1,5 +1,7 @@
 #include "datasheet.h"
 
+#include "ui/twips.h"
+
 #include "core/settings.h"
 #include "core/testrecord.h"
 #include "render/sheetoutput.h"
@@ -32,11 +34,6 @@ std::unique_ptr<PageJobSink> sheetPrinterSink(const AppSettings &settings)
     return std::make_unique<PrinterJobSink>(settings.printer);
 }
 
-// Twips of the original layout as pixels of a standard screen.
-constexpr int sheetPx(int twips)
-{
-    return twips / 15;
-}
 
 } // namespace
 
@@ -74,11 +71,12 @@ DataSheet::DataSheet(TestRecord &record, const AppSettings &settings, Prompter &
     for (const Spec &s : specs) {
         auto *b = new QPushButton(QString::fromUtf16(s.caption), this);
         b->setObjectName(QStringLiteral("Command1_%1").arg(int(s.index)));
-        b->setGeometry(sheetPx(s.left), 0, sheetPx(s.width), sheetPx(330));
+        b->setGeometry(px(s.left), 0, px(s.width), px(330));
         b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QPushButton::clicked, this, [this, i = int(s.index)] { onCommand(i); });
         Command1[std::size_t(s.index)] = b;
     }
+    AddPreviewShortcuts(this, [this] { printAllPages(); });
 
     PlacePreviewWindow(this, m_paper);
 }

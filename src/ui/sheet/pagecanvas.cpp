@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
+#include <QWidget>
 
 namespace aquivo {
 
@@ -58,6 +60,16 @@ void PageCanvas::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), m_background);
     p.drawImage(QPointF(0, 0), m_image);
+}
+
+void AddPreviewShortcuts(QWidget *window, const std::function<void()> &printAll)
+{
+    auto *print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), window);
+    QObject::connect(print, &QShortcut::activated, window, printAll);
+    for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)}) {
+        auto *close = new QShortcut(key, window);
+        QObject::connect(close, &QShortcut::activated, window, &QWidget::close);
+    }
 }
 
 void PlacePreviewWindow(QWidget *window, const PaperGeometry &paper)

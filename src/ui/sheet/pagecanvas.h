@@ -42,6 +42,10 @@ private:
 // the middle of the screen.
 void PlacePreviewWindow(QWidget *window, const PaperGeometry &paper);
 
+// The keys every preview answers: Ctrl+P prints every page, Ctrl+W and Esc
+// close the window.
+void AddPreviewShortcuts(QWidget *window, const std::function<void()> &printAll);
+
 // Prints count pages, one job each, page i (0-based) drawn by draw. A page
 // that fails is said under title by its number (firstPage + i), and the
 // user chooses whether the pages after it still print. Long printing shows

@@ -96,7 +96,7 @@ void FrmClm::build()
             m_table.currentFile = text;
     });
 
-    auto *depthHeading = new QLabel(QStringLiteral("深度（ｍ）(&D)"), this);
+    auto *depthHeading = new QLabel(QStringLiteral("深度（ｍ）(&H)"), this);
     depthHeading->setObjectName(QStringLiteral("Label1"));
     depthHeading->adjustSize();
     // Ends over the right-aligned depths, clear of the name heading.

@@ -50,7 +50,7 @@ protected:
         EXPECT_NE(menu, nullptr);
         if (!menu)
             return nullptr;
-        EXPECT_EQ(menu->title(), QStringLiteral("解析(&A)"));
+        EXPECT_EQ(menu->title(), QStringLiteral("解析(&O)"));
         QAction *item = nullptr;
         for (QAction *a : menu->actions()) {
             if (a->text() == QStringLiteral("解析の詳細(&D)"))
@@ -279,7 +279,7 @@ TEST_F(FrmDiagnosticsTest, FollowsEditsAndClosesWithTheMainWindow)
     QApplication::processEvents();
     ASSERT_FALSE(guard.isNull());
     EXPECT_TRUE(guard->isVisible());
-    prompter.answers.push_back(Prompter::Answer::Yes);
+    prompter.saveAnswers.push_back(Prompter::Answer::Discard);
     main->close();
     QApplication::processEvents();
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());

@@ -106,22 +106,25 @@ TEST_F(WLdataTest, MenusAndToolbarInTheirOrder)
     auto w = open();
     const auto texts = [](const QList<QAction *> &actions) {
         QStringList out;
-        for (const QAction *a : actions)
-            out << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        for (const QAction *a : actions) {
+            if (a->isVisible())
+                out << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        }
         return out;
     };
     QStringList titles;
     for (QAction *menu : w->menuBar()->actions())
         titles << menu->text();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("試験法(&M)"), QStringLiteral("印刷(&P)"),
-                                   QStringLiteral("解析(&A)"), QStringLiteral("ヘルプ(&H)")}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("編集(&Q)"), QStringLiteral("試験法(&M)"),
+                                   QStringLiteral("印刷(&P)"), QStringLiteral("解析(&O)"), QStringLiteral("ヘルプ(&H)")}));
     const QList<QAction *> menus = w->menuBar()->actions();
     EXPECT_EQ(texts(menus[0]->menu()->actions()),
               (QStringList{QStringLiteral("新規作成(&N)"), QStringLiteral("|"), QStringLiteral("開く(&O)"),
                            QStringLiteral("測定データの取り込み(&I)..."), QStringLiteral("|"),
                            QStringLiteral("名前を付けて保存(&A)"), QStringLiteral("上書保存(&S)"), QStringLiteral("|"),
                            QStringLiteral("電子納品データの一括作成(&E)..."), QStringLiteral("|"), QStringLiteral("終了(&Q)")}));
-    EXPECT_EQ(texts(menus[2]->menu()->actions()),
+    EXPECT_EQ(texts(menus[1]->menu()->actions()), (QStringList{QStringLiteral("元に戻す(&U)"), QStringLiteral("やり直し(&R)")}));
+    EXPECT_EQ(texts(menus[3]->menu()->actions()),
               (QStringList{QStringLiteral("データシート(&D)"), QStringLiteral("一覧表(&T)"), QStringLiteral("|"),
                            QStringLiteral("プリンタ設定(&F)"), QStringLiteral("|"), QStringLiteral("データ交換（XML）ファイル(&X)"),
                            QStringLiteral("|"), QStringLiteral("オプション(&O)")}));
@@ -333,39 +336,41 @@ TEST_F(WLdataTest, InsertAndDeleteKeepTheReadingCount)
 
 TEST_F(WLdataTest, UnsavedChangesGuardNewOpenAndExit)
 {
-    const QString question = QStringLiteral("データが変更されています。このデータは破棄されますが続けますか？");
+    const QString question = QStringLiteral("データが変更されています。変更を保存しますか？");
     auto w = openWorked();
     enter(w->fieldWidget(F::PWL5), QStringLiteral("雨"));
     ASSERT_EQ(w->record().ChangeFlag, 1);
 
-    // New, answered No: nothing changes.
-    prompter.answers.push_back(Prompter::Answer::No);
+    // New, cancelled: nothing changes.
+    prompter.saveAnswers.push_back(Prompter::Answer::Cancel);
     w->NewTest();
     ASSERT_EQ(prompter.said.size(), 1);
     EXPECT_EQ(prompter.said[0].title, QStringLiteral("新規作成"));
     EXPECT_EQ(prompter.said[0].text, question);
+    EXPECT_EQ(prompter.buttonsSeen, (QStringList{QStringLiteral("保存して新規作成(&S)"), QStringLiteral("保存せずに新規作成(&N)")}));
     EXPECT_EQ(w->record().Weather, QStringLiteral("雨"));
     EXPECT_EQ(w->record().ReadingCount, 9);
     EXPECT_EQ(w->record().ChangeFlag, 1);
 
-    // Open, answered No: no file dialog.
-    prompter.answers.push_back(Prompter::Answer::No);
+    // Open, cancelled: no file dialog.
+    prompter.saveAnswers.push_back(Prompter::Answer::Cancel);
     w->OpenTest();
     ASSERT_EQ(prompter.said.size(), 2);
     EXPECT_EQ(prompter.said[1].title, QStringLiteral("ファイルを開く"));
     EXPECT_TRUE(prompter.fileRequests.size() == 1); // only the open of the fixture
 
-    // Exit, answered No: the window stays and no settings are written.
-    prompter.answers.push_back(Prompter::Answer::No);
+    // Exit, cancelled: the window stays and no settings are written.
+    prompter.saveAnswers.push_back(Prompter::Answer::Cancel);
     EXPECT_FALSE(w->close());
     ASSERT_EQ(prompter.said.size(), 3);
     EXPECT_EQ(prompter.said[2].title, QStringLiteral("プログラムの終了"));
-    EXPECT_EQ(prompter.said[2].text, QStringLiteral("データが変更されています。終了しますか？"));
+    EXPECT_EQ(prompter.said[2].text, question);
+    EXPECT_EQ(prompter.buttonsSeen.mid(4), (QStringList{QStringLiteral("保存して終了(&S)"), QStringLiteral("保存せずに終了(&N)")}));
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(QFileInfo::exists(SettingsFilePath(folder())));
 
-    // New, answered Yes: a new test.
-    prompter.answers.push_back(Prompter::Answer::Yes);
+    // New, without saving: a new test.
+    prompter.saveAnswers.push_back(Prompter::Answer::Discard);
     w->NewTest();
     EXPECT_EQ(w->record().ReadingCount, 1);
     EXPECT_TRUE(w->record().Weather.isEmpty());
@@ -381,6 +386,27 @@ TEST_F(WLdataTest, UnsavedChangesGuardNewOpenAndExit)
     EXPECT_EQ(LoadSettings(folder()).TestMethod, MethodNonSteady);
 }
 
+// 保存して終了 ends only when the save succeeded; the caption shows the
+// unsaved state meanwhile.
+TEST_F(WLdataTest, SaveAndExitEndsOnlyAfterASave)
+{
+    auto w = open();
+    enter(w->fieldWidget(F::PWL5), QStringLiteral("雨"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("透水試験（非定常法） - 新規データ*"));
+    // The save-as dialog cancelled: the window stays.
+    prompter.saveAnswers.push_back(Prompter::Answer::Save);
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    // Saved: the window ends, and the file holds the edit.
+    const QString path = dir.filePath(QStringLiteral("exit.JFE"));
+    prompter.saveAnswers.push_back(Prompter::Answer::Save);
+    prompter.savePaths.push_back(path);
+    EXPECT_TRUE(w->close());
+    TestRecord read;
+    ASSERT_TRUE(ReadTestFile(read, path).ok);
+    EXPECT_EQ(read.Weather, QStringLiteral("雨"));
+}
+
 TEST_F(WLdataTest, ExitAfterAskingWritesTheItemLists)
 {
     auto w = open();
@@ -388,7 +414,7 @@ TEST_F(WLdataTest, ExitAfterAskingWritesTheItemLists)
     EXPECT_EQ(w->headerCombo(0)->count(), 1);
     EXPECT_EQ(w->itemList().slots[0][0], QStringLiteral("ダム調査"));
     ASSERT_EQ(w->record().ChangeFlag, 1);
-    prompter.answers.push_back(Prompter::Answer::Yes);
+    prompter.saveAnswers.push_back(Prompter::Answer::Discard);
     EXPECT_TRUE(w->close());
     EXPECT_EQ(LoadItemList(folder()).slots[0][0], QStringLiteral("ダム調査"));
 }
@@ -578,7 +604,7 @@ TEST_F(WLdataTest, AFullDiskKeepsEveryOldFileAndSaysWhy)
     EXPECT_EQ(w->record().ChangeFlag, 1);
 
     // Exit writes the settings and the lists; both failures are told.
-    prompter.answers.push_back(Prompter::Answer::Yes);
+    prompter.saveAnswers.push_back(Prompter::Answer::Discard);
     EXPECT_TRUE(w->close());
     ASSERT_EQ(prompter.said.size(), 4);
     EXPECT_TRUE(prompter.said[2].title.contains(full));
@@ -599,7 +625,7 @@ TEST_F(WLdataTest, ExitTellsWhichFileLostWhichCharacters)
     // As the options dialog would store it.
     w->settings().KaisekiFuno = QStringLiteral("解析不能😀");
     enter(w->headerCombo(2), QStringLiteral("佐藤🌧"));
-    prompter.answers.push_back(Prompter::Answer::Yes);
+    prompter.saveAnswers.push_back(Prompter::Answer::Discard);
     EXPECT_TRUE(w->close());
 
     ASSERT_EQ(prompter.said.size(), 3); // the question, then one report per file
@@ -648,9 +674,9 @@ TEST_F(WLdataTest, FieldsReformatAndStoreWhenLeft)
     EXPECT_EQ(static_cast<QLineEdit *>(w->fieldWidget(F::PkH1))->text(), QStringLiteral("10.50"));
     EXPECT_FLOAT_EQ(w->record().PackerDepth[1], 10.5f);
 
-    // A text with letters is stored by its number and left as typed.
-    enter(w->fieldWidget(F::PWL1), QStringLiteral("0.5m"));
-    EXPECT_EQ(static_cast<QLineEdit *>(w->fieldWidget(F::PWL1))->text(), QStringLiteral("0.5m"));
+    // Full-width digits and point are numbers.
+    enter(w->fieldWidget(F::PWL1), QStringLiteral("０．５"));
+    EXPECT_EQ(static_cast<QLineEdit *>(w->fieldWidget(F::PWL1))->text(), QStringLiteral("0.50"));
     EXPECT_FLOAT_EQ(w->record().RefPointDepth, 0.5f);
 
     enter(w->fieldWidget(F::PWL2), QStringLiteral(".07"));
@@ -668,21 +694,97 @@ TEST_F(WLdataTest, FieldsReformatAndStoreWhenLeft)
     EXPECT_FLOAT_EQ(w->record().PackerDepth[1], 10.5f);
 }
 
-TEST_F(WLdataTest, AnInvalidDateTakesTheFocusBack)
+// Dates as engineers write them are kept as yyyy/m/d; an impossible one is
+// refused with its reason and the focus stays.
+TEST_F(WLdataTest, TheDateBoxTakesEraDatesAndRefusesImpossibleOnes)
 {
     auto w = open();
     auto *date = static_cast<QLineEdit *>(w->fieldWidget(F::Sikenbi));
-    focus(date);
-    date->selectAll();
-    type(QStringLiteral("2023/2/30"));
-    press(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), date);
+    const struct
+    {
+        const char16_t *typed;
+        const char16_t *kept;
+    } accepted[] = {{u"令和6年10月15日", u"2024/10/15"}, {u"R6/10/15", u"2024/10/15"}, {u"H30/1/5", u"2018/1/5"},
+                    {u"２０２４年１０月１５日", u"2024/10/15"}};
+    for (const auto &c : accepted) {
+        focus(date);
+        date->selectAll();
+        type(QString::fromUtf16(c.typed));
+        press(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), w->fieldWidget(F::Jikoku));
+        EXPECT_EQ(w->record().TestDate, QString::fromUtf16(c.kept));
+        EXPECT_EQ(date->text(), QString::fromUtf16(c.kept));
+    }
     EXPECT_TRUE(prompter.said.isEmpty());
-    date->selectAll();
-    type(QStringLiteral("2023/2/28"));
+
+    const struct
+    {
+        const char16_t *typed;
+        const char16_t *reason;
+    } refused[] = {{u"R6/2/30", u"2024年2月30日"}, {u"H32/1/1", u"平成は31年4月30日"}, {u"2023/2/30", u"2023年2月30日"}};
+    for (const auto &c : refused) {
+        focus(date);
+        date->selectAll();
+        type(QString::fromUtf16(c.typed));
+        press(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), date) << QString::fromUtf16(c.typed).toStdString();
+        ASSERT_FALSE(prompter.said.isEmpty());
+        EXPECT_TRUE(prompter.said.last().text.contains(QString::fromUtf16(c.reason)))
+            << prompter.said.last().text.toStdString();
+    }
+    EXPECT_EQ(prompter.said.size(), 3);
+}
+
+// A number box refuses what is not wholly a number, keeps the focus and the
+// record's value, and shows after Enter what the record holds.
+TEST_F(WLdataTest, EntriesThatAreNotNumbersAreRefused)
+{
+    auto w = openWorked();
+    auto *depth = static_cast<QLineEdit *>(w->fieldWidget(F::PWL4));
+    const float h0 = w->record().EquilibriumLevel;
+    for (const char *typed : {"1O.5", "abc", "12,345"}) {
+        focus(depth);
+        depth->selectAll();
+        type(QString::fromLatin1(typed));
+        press(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), depth) << typed;
+        EXPECT_FLOAT_EQ(w->record().EquilibriumLevel, h0) << typed;
+    }
+    ASSERT_EQ(prompter.said.size(), 3);
+    EXPECT_TRUE(prompter.said[0].text.contains(QStringLiteral("数値として読めません")));
+    EXPECT_TRUE(prompter.said[2].text.contains(QStringLiteral("小数点は「.」")));
+    // Leaving a refused box refuses it again: a number lets the user on.
+    depth->selectAll();
+    type(QStringLiteral("2.5"));
     press(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), w->fieldWidget(F::Jikoku));
-    EXPECT_EQ(w->record().TestDate, QStringLiteral("2023/2/28"));
+    EXPECT_FLOAT_EQ(w->record().EquilibriumLevel, 2.5f);
+    EXPECT_EQ(depth->text(), QStringLiteral("2.50"));
+    EXPECT_EQ(prompter.said.size(), 3);
+
+    // A level with a comma: refused, the reading keeps its level, and the
+    // box shows it again once the user gives a number.
+    focus(w->levelBox(3));
+    w->levelBox(3)->selectAll();
+    type(QStringLiteral("7,5"));
+    press(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w->levelBox(3));
+    EXPECT_FLOAT_EQ(w->record().Level[4][0], 4.6f);
+    EXPECT_EQ(prompter.said.size(), 4);
+    w->levelBox(3)->selectAll();
+    type(QStringLiteral("7.5"));
+    press(Qt::Key_Return);
+    EXPECT_FLOAT_EQ(w->record().Level[4][0], 7.5f);
+    EXPECT_EQ(w->levelBox(3)->text(), QStringLiteral("7.500"));
+    // An empty box is accepted as 0, as ever.
+    focus(depth);
+    depth->selectAll();
+    press(Qt::Key_Delete);
+    press(Qt::Key_Tab);
+    EXPECT_FLOAT_EQ(w->record().EquilibriumLevel, 0);
+    EXPECT_EQ(prompter.said.size(), 4);
 }
 
 TEST_F(WLdataTest, BoundaryDistancesChooseTheAquiferCase)
@@ -801,12 +903,14 @@ TEST_F(WLdataTest, ACalculationPointWithoutDifferenceIsWarnedAbout)
     EXPECT_EQ(prompter.said.size(), 1);
 }
 
-TEST_F(WLdataTest, StyleOptionsSetTheSettingAndTheFlag)
+// The sheet style is a setting of the program, not an edit of the test.
+TEST_F(WLdataTest, StyleOptionsSetTheSettingOnly)
 {
     auto w = open();
     QTest::mouseClick(w->styleOption(1), Qt::LeftButton);
     EXPECT_EQ(w->settings().DataSheet, StyleJgs1995);
-    EXPECT_EQ(w->record().ChangeFlag, 1);
+    EXPECT_EQ(w->record().ChangeFlag, 0);
+    EXPECT_FALSE(w->mnuUndo->isEnabled());
 }
 
 TEST_F(WLdataTest, TypedValuesAreCommittedBeforeACommand)
