@@ -1,6 +1,6 @@
 #include "sitestable.h"
 
-#include "core/testfile.h"
+#include "core/testload.h"
 #include "core/testrecord.h"
 #include "core/textfile.h"
 
@@ -245,12 +245,12 @@ QStringList SitesTableProblems(const SitesTable &table)
     return problems;
 }
 
-QStringList TestSiteNumbers(const QStringList &testFiles)
+QStringList TestSiteNumbers(const QStringList &testFiles, const AppSettings &settings)
 {
     QStringList siteNos;
     for (const QString &file : testFiles) {
         TestRecord record;
-        if (!ReadTestFile(record, file).ok)
+        if (!LoadTestForOutput(file, settings, record).isEmpty())
             continue;
         const QString siteNo = record.SiteNo.trimmed();
         if (!siteNo.isEmpty() && !siteNos.contains(siteNo))

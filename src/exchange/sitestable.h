@@ -2,6 +2,8 @@
 
 #include "exchangesettings.h"
 
+#include "core/settings.h"
+
 #include <QList>
 #include <QString>
 
@@ -73,9 +75,10 @@ QString SiteCodeItem(int list, const QString &code);
 // name not of the three forms, one folder named for two sites.
 QStringList SitesTableProblems(const SitesTable &table);
 
-// The site numbers of the tests, trimmed, each once in order of first
-// appearance; unreadable tests and empty numbers are left out.
-QStringList TestSiteNumbers(const QStringList &testFiles);
+// The site numbers of the tests, read as the delivery reads them, trimmed,
+// each once in order of first appearance; unreadable tests and empty
+// numbers are left out.
+QStringList TestSiteNumbers(const QStringList &testFiles, const AppSettings &settings);
 
 // Adds an empty row for each site number the table lacks; returns how many.
 int AddMissingSites(SitesTable &table, const QStringList &siteNos);

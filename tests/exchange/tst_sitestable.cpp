@@ -80,7 +80,7 @@ TEST(SitesTable, SiteNumbersOfTheTestsInOrder)
     const QString data = QStringLiteral(AQUIVO_TEST_DATA);
     const QString jft = data + QStringLiteral("/exchange/worked_jft.jfe");
     const QString ns = data + QStringLiteral("/exchange/worked_nonsteady.jfe");
-    const QStringList siteNos = TestSiteNumbers({jft, data + QStringLiteral("/none.jfe"), ns, jft, data + QStringLiteral("/jft001.jfe")});
+    const QStringList siteNos = TestSiteNumbers({jft, data + QStringLiteral("/none.jfe"), ns, jft, data + QStringLiteral("/jft001.jfe")}, AppSettings{});
     ASSERT_GE(siteNos.size(), 1);
     EXPECT_EQ(siteNos.constFirst(), QStringLiteral("No.1（GH=25.30m）"));
     EXPECT_EQ(siteNos.count(siteNos.constFirst()), 1) << "the same borehole once";

@@ -441,7 +441,7 @@ void FrmDenshiNouhin::CmdSiteTests_Click()
 {
     SitesTable table = sitesFromGrid();
     const int before = int(table.rows.size());
-    if (AddMissingSites(table, TestSiteNumbers(files())) == 0) {
+    if (AddMissingSites(table, TestSiteNumbers(files(), m_settings)) == 0) {
         m_prompter.message(this, kDeliveryCaption, QStringLiteral("一覧の試験の地点番号はすべて地点表にあります。"),
                            Prompter::Icon::Information);
         return;
