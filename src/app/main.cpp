@@ -172,6 +172,11 @@ void EnsureRuntimeFolder()
 
 int main(int argc, char **argv)
 {
+    // Qt writes a PDF's font objects in the order of a hash of their faces:
+    // a fixed seed, set before any hash is made, makes the window and every
+    // subcommand write the same bytes for the same test (all but the
+    // creation time).
+    QHashSeed::setDeterministicGlobalSeed();
     KeepLargeBlocksForReuse();
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0
                       || std::strcmp(argv[1], "--version") == 0 || findCommand(argv[1])))
@@ -201,11 +206,6 @@ int main(int argc, char **argv)
         if (const Command *command = findCommand(argv[1])) {
             const QStringList args = wordsFrom(argc, argv, 2);
             if (command->draws || (command->drawsFor && command->drawsFor(args))) {
-                // Qt orders a PDF's font objects by hash: a fixed seed makes
-                // two runs over the same test write the same bytes (all but
-                // the creation time), as a delivery compared with a sheet
-                // written alone expects.
-                QHashSeed::setDeterministicGlobalSeed();
                 qputenv("QT_QPA_PLATFORM", "offscreen");
                 QGuiApplication app(argc, argv);
                 return command->run(args);

@@ -1,5 +1,7 @@
 #include "sitestable.h"
 
+#include "core/testload.h"
+#include "core/testrecord.h"
 #include "core/textfile.h"
 
 #include <QDir>
@@ -168,17 +170,116 @@ SitesTableResult ReadSitesTable(const QString &path, SitesTable &table)
     return ReadSitesTableText(file.text, table);
 }
 
+QStringList SiteRowCells(const SiteRow &r)
+{
+    return {r.siteNo,       r.folder,       r.latitude[0],   r.latitude[1],  r.latitude[2],   r.longitude[0],
+            r.longitude[1], r.longitude[2], r.positionCode,  r.positionNote, r.precisionCode, r.datumCode,
+            r.elevation,    r.localX,       r.localY,        r.localDL};
+}
+
+SiteRow SiteRowFromCells(const QStringList &f)
+{
+    SiteRow row;
+    row.siteNo = f.value(0).trimmed();
+    row.folder = f.value(1).trimmed().toUpper();
+    for (int k = 0; k < 3; ++k) {
+        row.latitude[k] = f.value(2 + k).trimmed();
+        row.longitude[k] = f.value(5 + k).trimmed();
+    }
+    row.positionCode = f.value(8).trimmed();
+    row.positionNote = f.value(9).trimmed();
+    row.precisionCode = f.value(10).trimmed();
+    row.datumCode = f.value(11).trimmed();
+    row.elevation = f.value(12).trimmed();
+    row.localX = f.value(13).trimmed();
+    row.localY = f.value(14).trimmed();
+    row.localDL = f.value(15).trimmed();
+    return row;
+}
+
+int SitesTableCodeList(int column)
+{
+    switch (column) {
+    case 8:
+        return 0;
+    case 10:
+        return 1;
+    case 11:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+QString SiteCodeItem(int list, const QString &code)
+{
+    for (const QString &item : ExchangeCodeItems(list)) {
+        if (item.section(QLatin1Char(' '), 0, 0) == code)
+            return item;
+    }
+    return QString();
+}
+
+QStringList SitesTableProblems(const SitesTable &table)
+{
+    QStringList problems;
+    QStringList sites, folders;
+    for (qsizetype n = 0; n < table.rows.size(); ++n) {
+        const SiteRow &row = table.rows.at(n);
+        const int rowNo = int(n + 1);
+        if (row.siteNo.isEmpty())
+            problems << QStringLiteral("%1 行目: 地点番号が空です。").arg(rowNo);
+        else if (sites.contains(row.siteNo))
+            problems << QStringLiteral("%1 行目: 地点番号 %2 は前の行と重なります。").arg(rowNo).arg(row.siteNo);
+        sites << row.siteNo;
+        if (row.folder.isEmpty())
+            continue;
+        if (!IsDeliveryFolderName(row.folder))
+            problems << QStringLiteral("%1 行目: フォルダ名「%2」は BRGNNNN、BRGNNNNA、SITNNNN の形ではありません。")
+                            .arg(rowNo)
+                            .arg(row.folder);
+        else if (folders.contains(row.folder))
+            problems << QStringLiteral("%1 行目: フォルダ名 %2 は前の行と重なります。").arg(rowNo).arg(row.folder);
+        folders << row.folder;
+    }
+    return problems;
+}
+
+QStringList TestSiteNumbers(const QStringList &testFiles, const AppSettings &settings)
+{
+    QStringList siteNos;
+    for (const QString &file : testFiles) {
+        TestRecord record;
+        if (!LoadTestForOutput(file, settings, record).isEmpty())
+            continue;
+        const QString siteNo = record.SiteNo.trimmed();
+        if (!siteNo.isEmpty() && !siteNos.contains(siteNo))
+            siteNos << siteNo;
+    }
+    return siteNos;
+}
+
+int AddMissingSites(SitesTable &table, const QStringList &siteNos)
+{
+    int added = 0;
+    for (const QString &siteNo : siteNos) {
+        if (siteNo.trimmed().isEmpty() || table.find(siteNo))
+            continue;
+        SiteRow row;
+        row.siteNo = siteNo.trimmed();
+        table.rows << row;
+        ++added;
+    }
+    return added;
+}
+
 QString SitesTableText(const SitesTable &table)
 {
     LineWriter out;
     out.add(SitesTableColumns().join(QLatin1Char(',')));
     for (const SiteRow &r : table.rows) {
-        const QStringList fields{r.siteNo,       r.folder,       r.latitude[0], r.latitude[1],  r.latitude[2],
-                                 r.longitude[0], r.longitude[1], r.longitude[2], r.positionCode, r.positionNote,
-                                 r.precisionCode, r.datumCode,   r.elevation,   r.localX,       r.localY,
-                                 r.localDL};
         QStringList cells;
-        for (const QString &f : fields)
+        for (const QString &f : SiteRowCells(r))
             cells << csvField(f);
         out.add(cells.join(QLatin1Char(',')));
     }
@@ -206,11 +307,8 @@ ExchangeSettings SiteExchangeSettings(const ExchangeSettings &stored, const Site
     s.texts[ExLocalY] = row.localY;
     s.texts[ExLocalDL] = row.localDL;
     const auto item = [](int list, const QString &code) {
-        for (const QString &i : ExchangeCodeItems(list)) {
-            if (i.section(QLatin1Char(' '), 0, 0) == code)
-                return i;
-        }
-        return DefaultExchangeCode(list);
+        const QString found = SiteCodeItem(list, code);
+        return found.isEmpty() ? DefaultExchangeCode(list) : found;
     };
     s.codes[0] = row.positionCode.isEmpty() ? stored.codes[0] : item(0, row.positionCode);
     s.codes[1] = row.precisionCode.isEmpty() ? stored.codes[1] : item(1, row.precisionCode);

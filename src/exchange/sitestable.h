@@ -2,6 +2,8 @@
 
 #include "exchangesettings.h"
 
+#include "core/settings.h"
+
 #include <QList>
 #include <QString>
 
@@ -57,6 +59,29 @@ TextWriteResult WriteSitesTable(const QString &path, const SitesTable &table);
 
 // BRGNNNN, BRGNNNNA or SITNNNN with NNNN from 0001.
 bool IsDeliveryFolderName(const QString &name);
+
+// A row as the file's cells, in the order of SitesTableColumns, and back.
+QStringList SiteRowCells(const SiteRow &row);
+SiteRow SiteRowFromCells(const QStringList &cells);
+
+// The code list (ExchangeCodeItems) a column chooses from, or -1.
+int SitesTableCodeList(int column);
+// The item of list whose code is code ("01" -> "01 測量（GPS測量含む）"),
+// or empty.
+QString SiteCodeItem(int list, const QString &code);
+
+// What keeps a table from being saved as the delivery reads it, one line a
+// fault naming its row (from 1): an empty or repeated site number, a folder
+// name not of the three forms, one folder named for two sites.
+QStringList SitesTableProblems(const SitesTable &table);
+
+// The site numbers of the tests, read as the delivery reads them, trimmed,
+// each once in order of first appearance; unreadable tests and empty
+// numbers are left out.
+QStringList TestSiteNumbers(const QStringList &testFiles, const AppSettings &settings);
+
+// Adds an empty row for each site number the table lacks; returns how many.
+int AddMissingSites(SitesTable &table, const QStringList &siteNos);
 
 // The exchange settings a test of this borehole takes: JFTEXCH.INI's,
 // with the row's position, codes and folder name.

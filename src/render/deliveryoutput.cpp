@@ -401,6 +401,25 @@ void mendPairs(const QString &folder, QStringList &mended, QStringList &problems
 
 } // namespace
 
+QString DeliveryProgressText(int test, int tests, int page, int pages)
+{
+    if (test >= tests)
+        return QStringLiteral("%1/%1 件 完了").arg(tests);
+    const QString which = QStringLiteral("%1/%2 件目").arg(test + 1).arg(tests);
+    if (pages <= 0)
+        return which;
+    // Told before each page and once all are drawn.
+    return which + QStringLiteral(" %1/%2 ページ").arg(std::min(page + 1, pages)).arg(pages);
+}
+
+int DeliveryProgressPermille(int test, int tests, int page, int pages)
+{
+    if (tests <= 0)
+        return 0;
+    const qint64 withinTest = pages > 0 ? qint64(std::clamp(page, 0, pages)) * 1000 / pages : 0;
+    return int(std::clamp<qint64>((qint64(test) * 1000 + withinTest) / tests, 0, 1000));
+}
+
 DeliveryOutcome RunDelivery(const DeliveryRequest &request, const DeliveryPreparation &prepared,
                             const std::function<void(const DeliveryTestReport &)> &afterTest,
                             const DeliveryProgress &progress)

@@ -109,6 +109,12 @@ struct DeliveryOutcome
 // pair being written is in place.
 using DeliveryProgress = std::function<bool(int test, int tests, int page, int pages)>;
 
+// What a DeliveryProgress call says, as a window shows it: "n/N 件目 p/P
+// ページ" for the page being drawn, and the share of the whole delivery
+// done, in thousandths.
+QString DeliveryProgressText(int test, int tests, int page, int pages);
+int DeliveryProgressPermille(int test, int tests, int page, int pages);
+
 // Writes the pairs of a prepared request. Both files of a test are written
 // under temporary names in their folder and only then renamed into place,
 // an earlier pair moved aside meanwhile and put back should either fail: a

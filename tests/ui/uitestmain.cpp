@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QHashSeed>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,9 @@
 // run without a display.
 int main(int argc, char **argv)
 {
+    // As the program does: the PDFs the windows write are compared byte
+    // for byte with the command's.
+    QHashSeed::setDeterministicGlobalSeed();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

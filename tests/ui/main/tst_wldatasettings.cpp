@@ -6,6 +6,7 @@
 #include "core/itemlist.h"
 #include "core/settings.h"
 
+#include <QComboBox>
 #include <QFile>
 
 using namespace aquivo;
