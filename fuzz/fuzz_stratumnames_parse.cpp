@@ -1,0 +1,26 @@
+// VeldrinITEM.TXT read in memory: at most twenty names, none empty, and the
+// text reads back to the same bytes.
+
+#include "parsecheck.h"
+
+#include "strata/stratumnames.h"
+
+using namespace aquivo;
+using namespace aquivo::fuzz;
+
+AQUIVO_FUZZ_TARGET(stratumnames_parse)
+{
+    const TextReadResult input = inputText(data, size);
+    if (!input.ok)
+        return 0;
+    const QStringList names = ReadStratumNamesText(input.text);
+    FUZZ_CHECK(names.size() <= StratumNameCount);
+    FUZZ_CHECK(!names.contains(QString()));
+
+    const QString first = StratumNamesText(names);
+    FUZZ_CHECK(first.count(QLatin1String("\r\n")) == names.size());
+    const QStringList again = ReadStratumNamesText(savedAndRead(first));
+    FUZZ_CHECK(again.size() == names.size());
+    FUZZ_CHECK(savedBytes(StratumNamesText(again)) == savedBytes(first));
+    return 0;
+}
