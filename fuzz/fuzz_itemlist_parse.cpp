@@ -18,7 +18,6 @@ AQUIVO_FUZZ_TARGET(itemlist_parse)
         FUZZ_CHECK(list.entries(column).size() <= ItemList::Slots);
 
     const QString first = ItemListText(list);
-    FUZZ_CHECK(first.count(QLatin1String("\r\n")) == ItemList::Columns * ItemList::Slots);
     FUZZ_CHECK(savedBytes(ItemListText(ReadItemListText(savedAndRead(first)))) == savedBytes(first));
     return 0;
 }

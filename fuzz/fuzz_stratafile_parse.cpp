@@ -1,5 +1,6 @@
 // *.CLM read in memory: the spare entry stays empty, depths are finite, and
-// the text reads back to the same bytes.
+// the text (a line an entry, more where a quoted name holds a line break)
+// reads back to the same bytes.
 
 #include "parsecheck.h"
 
@@ -24,7 +25,7 @@ AQUIVO_FUZZ_TARGET(stratafile_parse)
         FUZZ_CHECK(std::isfinite(entry.depth));
 
     const QString first = StrataFileText(table);
-    FUZZ_CHECK(first.count(QLatin1String("\r\n")) == StrataEntryCount);
+    FUZZ_CHECK(first.count(QLatin1String("\r\n")) >= StrataEntryCount);
     StrataTable again;
     FUZZ_CHECK(ReadStrataText(savedAndRead(first), again).ok);
     FUZZ_CHECK(savedBytes(StrataFileText(again)) == savedBytes(first));

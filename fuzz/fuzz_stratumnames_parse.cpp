@@ -18,7 +18,6 @@ AQUIVO_FUZZ_TARGET(stratumnames_parse)
     FUZZ_CHECK(!names.contains(QString()));
 
     const QString first = StratumNamesText(names);
-    FUZZ_CHECK(first.count(QLatin1String("\r\n")) == names.size());
     const QStringList again = ReadStratumNamesText(savedAndRead(first));
     FUZZ_CHECK(again.size() == names.size());
     FUZZ_CHECK(savedBytes(StratumNamesText(again)) == savedBytes(first));

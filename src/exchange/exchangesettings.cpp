@@ -129,9 +129,11 @@ ExchangeSettings ReadExchangeSettingsText(const QString &fileText, const QString
         lines.removeLast();
     const int stored = ExchangeSettings::StoredTexts;
     for (int i = 0; i < stored && i < lines.size(); ++i) {
-        // A number field holding a number no double can hold (1e400)
-        // is unreadable and keeps its default.
-        const QString &line = lines.at(i);
+        // A lone CR reads as the blank a save writes for it, so a value
+        // reads alike before and after a save. A number field holding a
+        // number no double can hold (1e400) is unreadable and keeps its
+        // default.
+        const QString line = oneLine(lines.at(i));
         if (!ExchangeFieldPattern(i).isEmpty() && IsWholeNumber(line) && !ReadDouble(line))
             continue;
         s.texts[i] = line;
