@@ -12,20 +12,17 @@
 using namespace aquivo;
 using namespace aquivo::fuzz;
 
-AQUIVO_FUZZ_TARGET(boringlog_parse)
+AQUIVO_PARSE_TARGET(boringlog_parse, text)
 {
-    const TextReadResult input = inputText(data, size);
-    if (!input.ok)
-        return 0;
     StrataTable table;
     for (StrataEntry &entry : table.entries)
         entry = {1.5f, QStringLiteral("before")};
     const StrataTable before = table;
-    const StrataFileResult read = ImportBoringLog(input.text, table);
+    const StrataFileResult read = ImportBoringLog(text, table);
     FUZZ_CHECK(read.ok == read.error.isEmpty());
-    if (BoringLogKindOf(input.text) == BoringLogKind::None) {
+    if (BoringLogKindOf(text) == BoringLogKind::None) {
         FUZZ_CHECK(!read.ok && table.entries == before.entries);
-        return 0;
+        return;
     }
     FUZZ_CHECK(table.entries[StrataEntryCount] == StrataEntry{});
     for (const StrataEntry &entry : table.entries) {
@@ -40,5 +37,4 @@ AQUIVO_FUZZ_TARGET(boringlog_parse)
         FUZZ_CHECK(back.entries[std::size_t(e)].depth == table.entries[std::size_t(e)].depth);
         FUZZ_CHECK(back.entries[std::size_t(e)].name.size() == table.entries[std::size_t(e)].name.size());
     }
-    return 0;
 }

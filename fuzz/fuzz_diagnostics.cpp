@@ -27,16 +27,13 @@ bool finite(std::initializer_list<double> values)
 
 } // namespace
 
-AQUIVO_FUZZ_TARGET(diagnostics)
+AQUIVO_PARSE_TARGET(diagnostics, text)
 {
-    const TextReadResult input = inputText(data, size);
-    if (!input.ok)
-        return 0;
     TestRecord record;
     ResetToNewTest(record, DefaultMaxData, QDate(2024, 4, 1));
-    const TestFileResult read = ReadTestText(record, input.text);
+    const TestFileResult read = ReadTestText(record, text);
     if (!read.ok || read.version.isEmpty())
-        return 0;
+        return;
     ComputeDifferences(record);
     FitStraightLine(record);
     const FitDiagnostics d = DiagnoseFit(record);
@@ -92,5 +89,4 @@ AQUIVO_FUZZ_TARGET(diagnostics)
     FUZZ_CHECK(span.has_value() == (d.points.size() >= 2));
     if (span)
         FUZZ_CHECK(span->first >= 1 && span->first <= readings && span->last >= 1 && span->last <= readings);
-    return 0;
 }

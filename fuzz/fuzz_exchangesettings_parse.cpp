@@ -8,13 +8,10 @@
 using namespace aquivo;
 using namespace aquivo::fuzz;
 
-AQUIVO_FUZZ_TARGET(exchangesettings_parse)
+AQUIVO_PARSE_TARGET(exchangesettings_parse, text)
 {
-    const TextReadResult input = inputText(data, size);
-    if (!input.ok)
-        return 0;
     const QString site = QStringLiteral("No.1");
-    const ExchangeSettings settings = ReadExchangeSettingsText(input.text, site);
+    const ExchangeSettings settings = ReadExchangeSettingsText(text, site);
     FUZZ_CHECK(settings.texts[ExSiteName] == site);
     for (int code = 0; code < ExchangeSettings::CodeCount; ++code)
         FUZZ_CHECK(ExchangeCodeItems(code).contains(settings.codes[code]));
@@ -29,5 +26,4 @@ AQUIVO_FUZZ_TARGET(exchangesettings_parse)
     const ExchangeSettings again = ReadExchangeSettingsText(savedAndRead(first), site);
     FUZZ_CHECK(again.codes == settings.codes);
     FUZZ_CHECK(savedBytes(ExchangeSettingsText(again)) == savedBytes(first));
-    return 0;
 }

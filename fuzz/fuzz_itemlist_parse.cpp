@@ -8,16 +8,12 @@
 using namespace aquivo;
 using namespace aquivo::fuzz;
 
-AQUIVO_FUZZ_TARGET(itemlist_parse)
+AQUIVO_PARSE_TARGET(itemlist_parse, text)
 {
-    const TextReadResult input = inputText(data, size);
-    if (!input.ok)
-        return 0;
-    const ItemList list = ReadItemListText(input.text);
+    const ItemList list = ReadItemListText(text);
     for (int column = 0; column < ItemList::Columns; ++column)
         FUZZ_CHECK(list.entries(column).size() <= ItemList::Slots);
 
     const QString first = ItemListText(list);
     FUZZ_CHECK(savedBytes(ItemListText(ReadItemListText(savedAndRead(first)))) == savedBytes(first));
-    return 0;
 }

@@ -9,12 +9,9 @@
 using namespace aquivo;
 using namespace aquivo::fuzz;
 
-AQUIVO_FUZZ_TARGET(listsetup_parse)
+AQUIVO_PARSE_TARGET(listsetup_parse, text)
 {
-    const TextReadResult input = inputText(data, size);
-    if (!input.ok)
-        return 0;
-    const ListSetup setup = ReadListSetupText(input.text);
+    const ListSetup setup = ReadListSetupText(text);
 
     const QString first = ListSetupText(setup);
     FUZZ_CHECK(first.count(QLatin1String("\r\n")) == 1 + ListGroupCount);
@@ -24,5 +21,4 @@ AQUIVO_FUZZ_TARGET(listsetup_parse)
     FUZZ_CHECK(!EncodeCp932(first).unmappable.isEmpty()
                || again.ListTitle == QString(setup.ListTitle).replace(QLatin1Char('"'), QChar(0xFF02)));
     FUZZ_CHECK(savedBytes(ListSetupText(again)) == savedBytes(first));
-    return 0;
 }

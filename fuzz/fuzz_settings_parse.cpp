@@ -11,12 +11,9 @@
 using namespace aquivo;
 using namespace aquivo::fuzz;
 
-AQUIVO_FUZZ_TARGET(settings_parse)
+AQUIVO_PARSE_TARGET(settings_parse, text)
 {
-    const TextReadResult input = inputText(data, size);
-    if (!input.ok)
-        return 0;
-    const AppSettings settings = ReadSettingsText(input.text);
+    const AppSettings settings = ReadSettingsText(text);
     FUZZ_CHECK(std::isfinite(settings.WakuWidth1) && std::isfinite(settings.WakuWidth2)
                && std::isfinite(settings.GraphMarkSize));
     FUZZ_CHECK(PenWidthUsable(std::nearbyint(settings.WakuWidth1))
@@ -27,5 +24,4 @@ AQUIVO_FUZZ_TARGET(settings_parse)
 
     const QString first = SettingsText(settings);
     FUZZ_CHECK(savedBytes(SettingsText(ReadSettingsText(savedAndRead(first)))) == savedBytes(first));
-    return 0;
 }

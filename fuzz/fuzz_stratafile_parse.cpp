@@ -11,14 +11,11 @@
 using namespace aquivo;
 using namespace aquivo::fuzz;
 
-AQUIVO_FUZZ_TARGET(stratafile_parse)
+AQUIVO_PARSE_TARGET(stratafile_parse, text)
 {
-    const TextReadResult input = inputText(data, size);
-    if (!input.ok)
-        return 0;
     StrataTable table;
     table.entries[StrataEntryCount].name = QStringLiteral("spare");
-    const StrataFileResult read = ReadStrataText(input.text, table);
+    const StrataFileResult read = ReadStrataText(text, table);
     FUZZ_CHECK(read.ok == read.error.isEmpty());
     FUZZ_CHECK(table.entries[StrataEntryCount] == StrataEntry{});
     for (const StrataEntry &entry : table.entries)
@@ -29,5 +26,4 @@ AQUIVO_FUZZ_TARGET(stratafile_parse)
     StrataTable again;
     FUZZ_CHECK(ReadStrataText(savedAndRead(first), again).ok);
     FUZZ_CHECK(savedBytes(StrataFileText(again)) == savedBytes(first));
-    return 0;
 }

@@ -8,12 +8,9 @@
 using namespace aquivo;
 using namespace aquivo::fuzz;
 
-AQUIVO_FUZZ_TARGET(stratumnames_parse)
+AQUIVO_PARSE_TARGET(stratumnames_parse, text)
 {
-    const TextReadResult input = inputText(data, size);
-    if (!input.ok)
-        return 0;
-    const QStringList names = ReadStratumNamesText(input.text);
+    const QStringList names = ReadStratumNamesText(text);
     FUZZ_CHECK(names.size() <= StratumNameCount);
     FUZZ_CHECK(!names.contains(QString()));
 
@@ -21,5 +18,4 @@ AQUIVO_FUZZ_TARGET(stratumnames_parse)
     const QStringList again = ReadStratumNamesText(savedAndRead(first));
     FUZZ_CHECK(again.size() == names.size());
     FUZZ_CHECK(savedBytes(StratumNamesText(again)) == savedBytes(first));
-    return 0;
 }

@@ -35,13 +35,10 @@ TestRecord freshRecord()
 
 } // namespace
 
-AQUIVO_FUZZ_TARGET(testfile_parse)
+AQUIVO_PARSE_TARGET(testfile_parse, text)
 {
-    const TextReadResult input = inputText(data, size);
-    if (!input.ok)
-        return 0;
     TestRecord record = freshRecord();
-    const TestFileResult read = ReadTestText(record, input.text);
+    const TestFileResult read = ReadTestText(record, text);
     FUZZ_CHECK(read.ok == read.error.isEmpty());
     FUZZ_CHECK(record.ReadingCount >= 0 && record.ReadingCount <= record.maxData());
     FUZZ_CHECK(record.TestMethod == MethodJft || record.TestMethod == MethodNonSteady);
@@ -49,7 +46,7 @@ AQUIVO_FUZZ_TARGET(testfile_parse)
     for (int i = 1; i <= record.ReadingCount; ++i)
         FUZZ_CHECK(std::isfinite(record.ElapsedTime[i]) && std::isfinite(record.Level[i][0]));
     if (!read.ok || read.version.isEmpty())
-        return 0;
+        return;
 
     const QString first = TestFileText(record);
     TestRecord again = freshRecord();
@@ -59,5 +56,4 @@ AQUIVO_FUZZ_TARGET(testfile_parse)
     FUZZ_CHECK(reread.ok && reread.version == QLatin1String("JFT003"));
     FUZZ_CHECK(again.ReadingCount == record.ReadingCount);
     FUZZ_CHECK(savedBytes(TestFileText(again)) == savedBytes(first));
-    return 0;
 }

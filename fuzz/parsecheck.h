@@ -27,3 +27,17 @@ inline QByteArray savedBytes(const QString &text)
 }
 
 } // namespace aquivo::fuzz
+
+// AQUIVO_PARSE_TARGET(name, text) { ... } is the entry point of a target
+// that takes the input as a reader takes a file's text; an input refused
+// whole (binary) ends there, as it would for a file.
+#define AQUIVO_PARSE_TARGET(name, text) \
+    static void parseTarget_##name(const QString &text); \
+    AQUIVO_FUZZ_TARGET(name) \
+    { \
+        const ::aquivo::TextReadResult input = ::aquivo::fuzz::inputText(data, size); \
+        if (input.ok) \
+            parseTarget_##name(input.text); \
+        return 0; \
+    } \
+    static void parseTarget_##name(const QString &text)
