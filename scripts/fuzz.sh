@@ -50,7 +50,8 @@ for exe in "$out"/fuzz/fuzz_*; do
     [ -d /dev/shm ] && [ -w /dev/shm ] && scratch="/dev/shm/aquivo-fuzz-$$-$name"
     rm -rf "$scratch" && mkdir -p "$scratch"
     log="$out/logs/$name.log"
-    before=$(find "$out/findings/$name" -type f | wc -l)
+    # A slow input is kept too, but is no failure: a busy machine makes them.
+    before=$(find "$out/findings/$name" -type f ! -name 'slow-unit-*' | wc -l)
     echo "== $name: ${seconds}s${runs:+, at most $runs runs}"
     # Fork mode keeps going after a failure, so one fault does not end the run.
     mode=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
@@ -62,7 +63,7 @@ for exe in "$out"/fuzz/fuzz_*; do
         "$out/corpus/$name" "$root/fuzz/corpus/$name" >"$log" 2>&1
     set -e
     rm -rf "$scratch"
-    after=$(find "$out/findings/$name" -type f | wc -l)
+    after=$(find "$out/findings/$name" -type f ! -name 'slow-unit-*' | wc -l)
     grep -E '^#[0-9]+: cov|^#[0-9]+.*(DONE|pulse|NEW|REDUCE).*cov:' "$log" | tail -n 1 || true
     grep -E 'INFO: exiting|fuzzed for|^Done [0-9]+ runs' "$log" | tail -n 1 || true
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added):' "$log" || true

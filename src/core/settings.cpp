@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -182,8 +183,13 @@ QString SettingsText(const AppSettings &settings)
             value = FormatValue(int(*b.int16), u"0");
         else if (b.real)
             // A value no file can hold is stored as its default, never as
-            // an empty value the next start would read as 0.
-            value = FormatValue(std::isfinite(*b.real) ? *b.real : *fallback[k].real, u"0");
+            // an empty value the next start would read as 0. Whole numbers
+            // are stored, so a width or mark size goes in as the nearest
+            // one the next start takes: a 0.3-point mark as 1, not as a 0
+            // that would read as the default 4.
+            value = FormatValue(std::clamp(std::isfinite(*b.real) ? *b.real : *fallback[k].real, 1.0f,
+                                           b.real == &copy.GraphMarkSize ? MaxMarkSize : float(MaxPenWidth)),
+                                u"0");
         else
             value = *b.text;
         out.add(b.key + QLatin1Char('=') + value);
