@@ -15,6 +15,8 @@ AQUIVO_FUZZ_TARGET(itemlist)
     for (int column = 0; column < ItemList::Columns; ++column)
         FUZZ_CHECK(list.entries(column).size() <= ItemList::Slots);
 
+    if (keptUnreadable(QStringLiteral("JFTITEM.TXT"), data, size, [&] { return SaveItemList(list, folder).ok; }))
+        return 0;
     FUZZ_CHECK(SaveItemList(list, folder).ok);
     const QByteArray first = readScratch(QStringLiteral("JFTITEM.TXT"));
     const ItemList again = LoadItemList(folder);

@@ -69,6 +69,8 @@ AQUIVO_FUZZ_TARGET(settings)
                && std::isfinite(settings.GraphMarkSize));
     drawWith(settings);
 
+    if (keptUnreadable(QStringLiteral("JFTSET.INI"), data, size, [&] { return SaveSettings(settings, folder).ok; }))
+        return 0;
     FUZZ_CHECK(SaveSettings(settings, folder).ok);
     const QByteArray first = readScratch(QStringLiteral("JFTSET.INI"));
     FUZZ_CHECK(SaveSettings(LoadSettings(folder), folder).ok);

@@ -16,6 +16,9 @@ AQUIVO_FUZZ_TARGET(stratumnames)
     FUZZ_CHECK(names.names.size() <= StratumNameCount);
     FUZZ_CHECK(!names.names.contains(QString()));
 
+    if (keptUnreadable(QStringLiteral("VeldrinITEM.TXT"), data, size,
+                       [&] { return SaveStratumNames(names.names, folder).ok; }))
+        return 0;
     FUZZ_CHECK(SaveStratumNames(names.names, folder).ok);
     const QByteArray first = readScratch(QStringLiteral("VeldrinITEM.TXT"));
     const StratumNamesResult again = LoadStratumNames(folder);

@@ -74,4 +74,16 @@ inline QByteArray readScratch(const QString &name)
     return file.readAll();
 }
 
+// A settings file that cannot be read (binary) is never written over: the
+// save is refused and the input stays as it was. True when that was so.
+template <typename Save>
+bool keptUnreadable(const QString &name, const std::uint8_t *data, std::size_t size, Save save)
+{
+    if (!QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)).contains('\0'))
+        return false;
+    FUZZ_CHECK(!save());
+    FUZZ_CHECK(readScratch(name) == QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    return true;
+}
+
 } // namespace aquivo::fuzz

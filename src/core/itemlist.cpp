@@ -66,8 +66,14 @@ ItemList LoadItemList(const QString &dataFolder)
     const TextReadResult file = ReadSettingsFile(path);
     if (!file.ok)
         return list;
+    return ReadItemListText(file.text);
+}
+
+ItemList ReadItemListText(const QString &text)
+{
+    ItemList list;
     // A shorter file fills the slots it has; the others stay empty.
-    ItemReader items(file.text);
+    ItemReader items(text);
     for (int i = 0; i < ItemList::Columns * ItemList::Slots; ++i) {
         QString text;
         if (!items.readText(&text))
@@ -79,12 +85,17 @@ ItemList LoadItemList(const QString &dataFolder)
 
 SettingsResult SaveItemList(const ItemList &list, const QString &dataFolder)
 {
+    return WriteSettingsFile(ItemListFilePath(dataFolder), ItemListText(list));
+}
+
+QString ItemListText(const ItemList &list)
+{
     LineWriter out;
     for (const auto &column : list.slots) {
         for (const QString &text : column)
             out.add(TextItem(text));
     }
-    return out.saveSettings(ItemListFilePath(dataFolder));
+    return out.text();
 }
 
 } // namespace aquivo

@@ -27,6 +27,9 @@ bool UpdateItemList(ItemList &list, int column, const QString &text);
 
 ItemList LoadItemList(const QString &dataFolder);
 SettingsResult SaveItemList(const ItemList &list, const QString &dataFolder);
+// The same from and to the file's text.
+ItemList ReadItemListText(const QString &text);
+QString ItemListText(const ItemList &list);
 QString ItemListFilePath(const QString &dataFolder);
 
 } // namespace aquivo

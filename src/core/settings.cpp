@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -63,6 +64,15 @@ QStringList splitLines(QString text)
     return text.split(QLatin1Char('\n'));
 }
 
+// The defaults with the system's printer, one copy.
+AppSettings withPrinter(const PrinterChoice &systemPrinter)
+{
+    AppSettings s;
+    s.printer = systemPrinter;
+    s.printer.copies = 1;
+    return s;
+}
+
 } // namespace
 
 void AppSettings::restoreFactorySet()
@@ -89,29 +99,30 @@ QString SettingsFilePath(const QString &dataFolder)
 
 AppSettings LoadSettings(const QString &dataFolder, const PrinterChoice &systemPrinter, QString *error)
 {
-    AppSettings s;
-    s.printer = systemPrinter;
-    s.printer.copies = 1;
-
     const QString path = SettingsFilePath(dataFolder);
     if (!QFileInfo::exists(path))
-        return s;
+        return withPrinter(systemPrinter);
     // An unreadable file leaves the defaults; the caller names it, and no
     // save writes over it.
     const TextReadResult file = ReadSettingsFile(path);
     if (!file.ok) {
         if (error)
             *error = file.error;
-        return s;
+        return withPrinter(systemPrinter);
     }
+    return ReadSettingsText(file.text, systemPrinter);
+}
 
+AppSettings ReadSettingsText(const QString &text, const PrinterChoice &systemPrinter)
+{
+    AppSettings s = withPrinter(systemPrinter);
     // Every key is read; whether the printer values are applied is the
     // caller's choice. A number its field cannot hold (1e39 as a float,
     // 40000 in 16 bits) is unreadable: the field takes its default again.
     AppSettings defaults = s;
     const std::vector<Binding> keys = bindings(s, true);
     const std::vector<Binding> fallback = bindings(defaults, true);
-    const QStringList lines = splitLines(file.text);
+    const QStringList lines = splitLines(text);
     for (int i = 0; i < lines.size() && i < kMaxLines; ++i) {
         const QString &line = lines[i];
         if (line.isEmpty())
@@ -155,6 +166,11 @@ AppSettings LoadSettings(const QString &dataFolder, const PrinterChoice &systemP
 
 SettingsResult SaveSettings(const AppSettings &settings, const QString &dataFolder)
 {
+    return WriteSettingsFile(SettingsFilePath(dataFolder), SettingsText(settings));
+}
+
+QString SettingsText(const AppSettings &settings)
+{
     AppSettings copy = settings;
     AppSettings defaults;
     const std::vector<Binding> keys = bindings(copy, settings.UseOwnPrinterDialog);
@@ -167,13 +183,18 @@ SettingsResult SaveSettings(const AppSettings &settings, const QString &dataFold
             value = FormatValue(int(*b.int16), u"0");
         else if (b.real)
             // A value no file can hold is stored as its default, never as
-            // an empty value the next start would read as 0.
-            value = FormatValue(std::isfinite(*b.real) ? *b.real : *fallback[k].real, u"0");
+            // an empty value the next start would read as 0. Whole numbers
+            // are stored, so a width or mark size goes in as the nearest
+            // one the next start takes: a 0.3-point mark as 1, not as a 0
+            // that would read as the default 4.
+            value = FormatValue(std::clamp(std::isfinite(*b.real) ? *b.real : *fallback[k].real, 1.0f,
+                                           b.real == &copy.GraphMarkSize ? MaxMarkSize : float(MaxPenWidth)),
+                                u"0");
         else
             value = *b.text;
         out.add(b.key + QLatin1Char('=') + value);
     }
-    return out.saveSettings(SettingsFilePath(dataFolder));
+    return out.text();
 }
 
 } // namespace aquivo

@@ -58,6 +58,9 @@ using SettingsResult = TextWriteResult;
 // to *error.
 AppSettings LoadSettings(const QString &dataFolder, const PrinterChoice &systemPrinter = {}, QString *error = nullptr);
 SettingsResult SaveSettings(const AppSettings &settings, const QString &dataFolder);
+// The same from the file's text, and the text SaveSettings writes.
+AppSettings ReadSettingsText(const QString &text, const PrinterChoice &systemPrinter = {});
+QString SettingsText(const AppSettings &settings);
 
 QString SettingsFilePath(const QString &dataFolder);
 

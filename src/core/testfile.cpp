@@ -168,14 +168,19 @@ bool readReadings(ItemReader &items, FieldReader &in, TestRecord &r, double leve
 
 TestFileResult ReadTestFile(TestRecord &record, const QString &path)
 {
-    TestFileResult result;
     const TextReadResult file = ReadCp932File(path);
     if (!file.ok) {
+        TestFileResult result;
         result.error = file.error;
         return result;
     }
+    return ReadTestText(record, file.text);
+}
 
-    ItemReader items(file.text);
+TestFileResult ReadTestText(TestRecord &record, const QString &text)
+{
+    TestFileResult result;
+    ItemReader items(text);
     QString version;
     if (!items.readText(&version)
         || (version != kJft001 && version != kJft002 && version != kJft003)) {
@@ -203,7 +208,7 @@ TestFileResult ReadTestFile(TestRecord &record, const QString &path)
     return result;
 }
 
-TestFileResult WriteTestFile(TestRecord &r, const QString &path)
+QString TestFileText(const TestRecord &r)
 {
     LineWriter out;
     out.add(ItemLine({TextItem(kJft003), TextItem(r.SurveyName)}));
@@ -224,9 +229,13 @@ TestFileResult WriteTestFile(TestRecord &r, const QString &path)
     const int count = r.readingRows();
     for (int i = 1; i <= count; ++i)
         out.add(ItemLine({FloatItem(r.ElapsedTime[i]), FloatItem(r.Level[i][0])}));
+    return out.text();
+}
 
+TestFileResult WriteTestFile(TestRecord &r, const QString &path)
+{
     TestFileResult result;
-    const TextWriteResult written = out.save(path);
+    const TextWriteResult written = WriteCp932File(path, TestFileText(r));
     result.unmappable = written.unmappable;
     if (!written.ok) {
         result.error = written.error;

@@ -18,9 +18,13 @@ struct TestFileResult
 // was read up to an error. An unknown version text reads nothing and is not
 // an error (ok with an empty version).
 TestFileResult ReadTestFile(TestRecord &record, const QString &path);
+// The same from the file's decoded text.
+TestFileResult ReadTestText(TestRecord &record, const QString &text);
 
 // Writes the record as a JFT003 file after ComputeDifferences has run.
 // Clears the change flag only when the file was written whole.
 TestFileResult WriteTestFile(TestRecord &record, const QString &path);
+// The JFT003 text WriteTestFile writes, CR LF.
+QString TestFileText(const TestRecord &record);
 
 } // namespace aquivo

@@ -51,7 +51,6 @@ TextReadResult ReadCp932File(const QString &path, qint64 maxBytes)
     QFile file(path);
     if (!OpenRegularFile(file, &result.error, maxBytes))
         return result;
-    const QString tooLarge = QStringLiteral("ファイルが大きすぎます（上限 %1 バイト）。").arg(maxBytes);
     const QFileInfo info(file);
     // Read in chunks up to one byte past the limit, so a file that grows or
     // reports no size is still caught without reserving the whole limit.
@@ -67,8 +66,14 @@ TextReadResult ReadCp932File(const QString &path, qint64 maxBytes)
         result.error = WithSystemReason(QStringLiteral("ファイルを読み込めません。"), errno);
         return result;
     }
-    if (bytes.size() > maxBytes) {
-        result.error = tooLarge;
+    return DecodeCp932File(bytes, maxBytes);
+}
+
+TextReadResult DecodeCp932File(QByteArrayView bytes, qint64 maxBytes)
+{
+    TextReadResult result;
+    if (maxBytes >= 0 && bytes.size() > maxBytes) {
+        result.error = QStringLiteral("ファイルが大きすぎます（上限 %1 バイト）。").arg(maxBytes);
         return result;
     }
     if (bytes.contains('\0')) {

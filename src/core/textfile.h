@@ -2,6 +2,7 @@
 
 #include "savefile.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,9 @@ struct TextReadResult
 // but a regular file (checked before it is opened, so a pipe cannot block),
 // a binary file (NUL bytes) and one larger than maxBytes.
 TextReadResult ReadCp932File(const QString &path, qint64 maxBytes = 64 * 1024 * 1024);
+// What ReadCp932File makes of a file's bytes once they are read: the same
+// refusals of a binary file and of one larger than maxBytes, then the text.
+TextReadResult DecodeCp932File(QByteArrayView bytes, qint64 maxBytes = 64 * 1024 * 1024);
 
 struct TextWriteResult
 {
@@ -64,7 +68,6 @@ public:
     void add(const QString &line) { m_text += line; m_text += QLatin1String("\r\n"); }
     const QString &text() const { return m_text; }
     TextWriteResult save(const QString &path) const { return WriteCp932File(path, m_text); }
-    TextWriteResult saveSettings(const QString &path) const { return WriteSettingsFile(path, m_text); }
 
 private:
     QString m_text;

@@ -110,26 +110,7 @@ ExchangeSettings LoadExchangeSettings(const QString &dataFolder, const QString &
             r.ok = false;
             r.error = read.error;
         } else {
-            QString text = read.text;
-            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            QStringList lines = text.split(QLatin1Char('\n'));
-            // The last line ends with CR LF too; what follows it is no line.
-            if (!lines.isEmpty() && lines.constLast().isEmpty())
-                lines.removeLast();
-            const int stored = ExchangeSettings::StoredTexts;
-            for (int i = 0; i < stored && i < lines.size(); ++i) {
-                // A number field holding a number no double can hold (1e400)
-                // is unreadable and keeps its default.
-                const QString &line = lines.at(i);
-                if (!ExchangeFieldPattern(i).isEmpty() && IsWholeNumber(line) && !ReadDouble(line))
-                    continue;
-                s.texts[i] = line;
-            }
-            for (int c = 0; c < ExchangeSettings::CodeCount && stored + c < lines.size(); ++c) {
-                const QString line = lines.at(stored + c).trimmed();
-                if (codeLists()[c].contains(line))
-                    s.codes[c] = line;
-            }
+            s = ReadExchangeSettingsText(read.text, siteNo);
         }
     }
     if (result)
@@ -137,14 +118,47 @@ ExchangeSettings LoadExchangeSettings(const QString &dataFolder, const QString &
     return s;
 }
 
+ExchangeSettings ReadExchangeSettingsText(const QString &fileText, const QString &siteNo)
+{
+    ExchangeSettings s = DefaultExchangeSettings(siteNo);
+    QString text = fileText;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // The last line ends with CR LF too; what follows it is no line.
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    const int stored = ExchangeSettings::StoredTexts;
+    for (int i = 0; i < stored && i < lines.size(); ++i) {
+        // A lone CR reads as the blank a save writes for it, so a value
+        // reads alike before and after a save. A number field holding a
+        // number no double can hold (1e400) is unreadable and keeps its
+        // default.
+        const QString line = oneLine(lines.at(i));
+        if (!ExchangeFieldPattern(i).isEmpty() && IsWholeNumber(line) && !ReadDouble(line))
+            continue;
+        s.texts[i] = line;
+    }
+    for (int c = 0; c < ExchangeSettings::CodeCount && stored + c < lines.size(); ++c) {
+        const QString line = lines.at(stored + c).trimmed();
+        if (codeLists()[c].contains(line))
+            s.codes[c] = line;
+    }
+    return s;
+}
+
 ExchangeSettingsResult SaveExchangeSettings(const ExchangeSettings &settings, const QString &dataFolder)
+{
+    return WriteSettingsFile(ExchangeSettingsPath(dataFolder), ExchangeSettingsText(settings));
+}
+
+QString ExchangeSettingsText(const ExchangeSettings &settings)
 {
     LineWriter out;
     for (int i = 0; i < ExchangeSettings::StoredTexts; ++i)
         out.add(oneLine(settings.texts[i]));
     for (int c = 0; c < ExchangeSettings::CodeCount; ++c)
         out.add(oneLine(settings.codes[c]));
-    return out.saveSettings(ExchangeSettingsPath(dataFolder));
+    return out.text();
 }
 
 } // namespace aquivo

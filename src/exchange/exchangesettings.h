@@ -73,5 +73,8 @@ ExchangeSettings LoadExchangeSettings(const QString &dataFolder, const QString &
 
 // Writes the 18 lines of JFTEXCH.INI: texts 0-14, then the three codes.
 ExchangeSettingsResult SaveExchangeSettings(const ExchangeSettings &settings, const QString &dataFolder);
+// The same from and to the file's text.
+ExchangeSettings ReadExchangeSettingsText(const QString &text, const QString &siteNo);
+QString ExchangeSettingsText(const ExchangeSettings &settings);
 
 } // namespace aquivo

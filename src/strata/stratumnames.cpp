@@ -8,12 +8,6 @@
 
 namespace aquivo {
 
-namespace {
-
-// Twenty names; anything larger is not this file.
-
-} // namespace
-
 QString StratumNamesPath(const QString &dataFolder)
 {
     return QDir(dataFolder).filePath(QStringLiteral("VeldrinITEM.TXT"));
@@ -63,12 +57,17 @@ StratumNamesResult LoadStratumNames(const QString &dataFolder)
 
 TextWriteResult SaveStratumNames(const QStringList &names, const QString &dataFolder)
 {
+    return WriteSettingsFile(StratumNamesPath(dataFolder), StratumNamesText(names));
+}
+
+QString StratumNamesText(const QStringList &names)
+{
     LineWriter out;
     for (const QString &name : names) {
         if (!name.isEmpty())
             out.add(TextItem(name));
     }
-    return out.saveSettings(StratumNamesPath(dataFolder));
+    return out.text();
 }
 
 bool UpdateStratumNames(QStringList &names, const QString &name)

@@ -29,6 +29,7 @@ QStringList ReadStratumNamesText(const QString &text);
 
 // Writes the non-empty names anew, one quoted name a line.
 TextWriteResult SaveStratumNames(const QStringList &names, const QString &dataFolder);
+QString StratumNamesText(const QStringList &names);
 
 // Puts name first: it leaves its old place, or the last name drops out when
 // the list is full. An empty name or the name already first changes nothing;

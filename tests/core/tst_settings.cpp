@@ -110,6 +110,35 @@ TEST(Settings, RoundTripKeepsEveryValue)
     EXPECT_EQ(r.printer.orientation, s.printer.orientation);
 }
 
+// Values are stored as whole numbers: a width or mark size whose whole
+// number the next start would refuse goes in as the nearest it takes.
+TEST(Settings, StoredWidthsAndMarkSizeReadBackUsable)
+{
+    struct Case {
+        float mark, width;
+        const char *markStored, *widthStored;
+    };
+    const Case cases[] = {
+        {0.3f, 0.6f, "1", "1"},    // would round to 0, read as the defaults
+        {0.05f, 20.5f, "1", "20"}, // 20.5 would round to 21, over the limit
+        {11.6f, 19.5f, "12", "20"},
+        {4.5f, 2.0f, "5", "2"},    // within the limits: rounded as before
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        AppSettings s;
+        s.GraphMarkSize = c.mark;
+        s.WakuWidth1 = c.width;
+        ASSERT_TRUE(SaveSettings(s, dir.path()).ok);
+        const QByteArray bytes = fileBytes(SettingsFilePath(dir.path()));
+        EXPECT_TRUE(bytes.contains(QByteArray("\r\nGraphMarkSize=") + c.markStored + "\r\n")) << c.mark;
+        EXPECT_TRUE(bytes.contains(QByteArray("\r\nWakuWidth1=") + c.widthStored + "\r\n")) << c.width;
+        const AppSettings back = LoadSettings(dir.path());
+        EXPECT_EQ(back.GraphMarkSize, QByteArray(c.markStored).toFloat()) << c.mark;
+        EXPECT_EQ(back.WakuWidth1, QByteArray(c.widthStored).toFloat()) << c.width;
+    }
+}
+
 TEST(Settings, WritesKeysInOrderAsCp932Lines)
 {
     QTemporaryDir dir;

@@ -144,6 +144,22 @@ TEST(ExchangeSettings, ANumberNoDoubleHoldsKeepsTheDefault)
     EXPECT_TRUE(s.texts[ExLocalX].isEmpty());
 }
 
+// A save writes a lone CR as a blank; read before the save, the values
+// are those read after it.
+TEST(ExchangeSettings, ALoneCarriageReturnReadsAsTheBlankASaveWrites)
+{
+    QTemporaryDir dir;
+    QStringList lines(15, QString());
+    lines[ExLatitudeMin] = QStringLiteral("\r1e400");
+    lines[ExPositionNote] = QStringLiteral("a\rb");
+    writeIni(dir, cp932Lines(lines));
+    const ExchangeSettings first = LoadExchangeSettings(dir.path(), kSite);
+    EXPECT_TRUE(first.texts[ExLatitudeMin].isEmpty());
+    EXPECT_EQ(first.texts[ExPositionNote], QStringLiteral("a b"));
+    ASSERT_TRUE(SaveExchangeSettings(first, dir.path()).ok);
+    EXPECT_EQ(LoadExchangeSettings(dir.path(), kSite), first);
+}
+
 TEST(ExchangeSettings, UnreadableFileKeepsDefaultsAndSaysWhy)
 {
     QTemporaryDir dir;

@@ -51,19 +51,8 @@ ListSetupResult LoadListSetup(ListSetup &setup, const QString &dataFolder)
     const QString path = ListSetupFilePath(dataFolder);
     if (QFileInfo::exists(path)) {
         const TextReadResult file = ReadSettingsFile(path);
-        ListSetup read;
         if (file.ok) {
-            // Line ends as any editor may leave them.
-            QString text = file.text;
-            text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            const QStringList lines = text.split(QLatin1Char('\n'));
-            if (!lines.isEmpty())
-                readLine(lines.at(0), {&read.ListTitle});
-            for (int g = 0; g < ListGroupCount && g + 1 < lines.size(); ++g) {
-                ListGroup &group = read.groups[std::size_t(g)];
-                readLine(lines.at(g + 1), {&group.folder, &group.stem, &group.strataFile});
-            }
-            setup = read;
+            setup = ReadListSetupText(file.text);
         } else {
             // What the window holds stays; the user is told why.
             result.ok = false;
@@ -75,13 +64,34 @@ ListSetupResult LoadListSetup(ListSetup &setup, const QString &dataFolder)
     return result;
 }
 
-ListSetupResult SaveListSetup(const ListSetup &setup, const QString &dataFolder)
+ListSetup ReadListSetupText(const QString &fileText)
+{
+    ListSetup read;
+    // Line ends as any editor may leave them.
+    QString text = fileText;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty())
+        readLine(lines.at(0), {&read.ListTitle});
+    for (int g = 0; g < ListGroupCount && g + 1 < lines.size(); ++g) {
+        ListGroup &group = read.groups[std::size_t(g)];
+        readLine(lines.at(g + 1), {&group.folder, &group.stem, &group.strataFile});
+    }
+    return read;
+}
+
+QString ListSetupText(const ListSetup &setup)
 {
     LineWriter out;
     out.add(TextItem(setup.ListTitle));
     for (const ListGroup &g : setup.groups)
         out.add(ItemLine({TextItem(g.folder), TextItem(g.stem), TextItem(g.strataFile)}));
-    const TextWriteResult written = out.saveSettings(ListSetupFilePath(dataFolder));
+    return out.text();
+}
+
+ListSetupResult SaveListSetup(const ListSetup &setup, const QString &dataFolder)
+{
+    const TextWriteResult written = WriteSettingsFile(ListSetupFilePath(dataFolder), ListSetupText(setup));
     return {written.ok, written.error, written.unmappable};
 }
 

@@ -46,6 +46,9 @@ QString ListSetupFilePath(const QString &dataFolder);
 ListSetupResult LoadListSetup(ListSetup &setup, const QString &dataFolder);
 // Writes JFTLIST.DAT; a failed write keeps the previous file whole.
 ListSetupResult SaveListSetup(const ListSetup &setup, const QString &dataFolder);
+// The same from and to the file's text; an empty title stays empty here.
+ListSetup ReadListSetupText(const QString &text);
+QString ListSetupText(const ListSetup &setup);
 
 // A chosen test file as folder (up to and including its last separator)
 // and stem (the file name less its number and extension, six characters);
