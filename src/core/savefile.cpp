@@ -202,11 +202,16 @@ bool SaveFile::begin(QString *error)
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
+// A failed write is kept and reported by finish(), never to the writer:
+// an image encoder that sees its device fail gives up without the reason
+// (and Qt's PNG encoder leaks its buffers on the way out).
 qint64 SaveFile::writeData(const char *data, qint64 len)
 {
     m_asked += len;
-    if (m_errno != 0 || !m_file)
+    if (!m_file)
         return -1;
+    if (m_errno != 0)
+        return len;
     // A short count is not an error to QFileDevice: write the rest again,
     // so a full disk shows itself as a failed write with its errno.
     qint64 done = 0;
@@ -217,7 +222,7 @@ qint64 SaveFile::writeData(const char *data, qint64 len)
             // Qt marks a full disk as a resource error should errno be gone.
             m_errno = errno != 0 ? errno : m_file->error() == QFileDevice::ResourceError ? ENOSPC : EIO;
             m_written += done;
-            return -1;
+            return len;
         }
         done += n;
     }
