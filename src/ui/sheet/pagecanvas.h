@@ -94,8 +94,8 @@ void PlacePreviewWindow(QWidget *window, PageCanvas *canvas, const PaperGeometry
 TextWriteResult KeepPreviewPlace(QWidget *window, const PageCanvas *canvas, const QString &dataFolder,
                                  Prompter &prompter);
 
-// The two fit buttons every preview shows, from left at y 0, and the zoom
-// keys; returns the x after them.
+// The two fit buttons every preview shows, from left at y 0; returns the
+// x after them.
 int AddZoomControls(QWidget *window, PageCanvas *canvas, int left, int height);
 
 // The keys every preview answers: Ctrl+P prints every page, Ctrl+W and Esc
