@@ -44,7 +44,7 @@ TEST_F(WLdataTest, UnreadableSettingsFilesAreNamedAndKept)
     focus(w->headerCombo(0));
     type(QStringLiteral("調査"));
     press(Qt::Key_Tab);
-    prompter.answers.push_back(Prompter::Answer::Yes); // end without saving the test
+    prompter.saveAnswers.push_back(Prompter::Answer::Discard); // end without saving the test
     w->close();
     QApplication::processEvents();
     ASSERT_EQ(prompter.said.size(), 2);
