@@ -394,6 +394,7 @@ void IchiranHyo::CmdCnPr_Click(ListOutput output)
         return;
     }
     ResultList preview(m_compiled.table, m_settings, m_prompter, m_sinks, this);
+    preview.keepPlaceIn(m_dataFolder);
     m_runPreview(preview);
     if (m_settings.printer.paperSize != 9 || m_settings.printer.orientation != 1)
         m_prompter.message(this, QStringLiteral("一覧表印刷メッセージ"), QStringLiteral("用紙設定をしてください(Ａ４縦)。"),

@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHideEvent>
 #include <QResizeEvent>
 #include <QDir>
 
@@ -42,7 +43,8 @@ ResultList::ResultList(const ResultTable &table, const AppSettings &settings, Pr
     m_paper = m_sinks(m_settings)->paper();
     m_pages = LayoutListPages(m_table.rowCount(), m_paper.printableHeight);
 
-    m_canvas = new PageCanvas(this, Qt::white);
+    // Below the page label box, which stands under the first buttons.
+    m_canvas = new PageCanvas(this, Qt::white, px(600));
     struct Spec
     {
         Button index;
@@ -65,6 +67,7 @@ ResultList::ResultList(const ResultTable &table, const AppSettings &settings, Pr
         connect(b, &QPushButton::clicked, this, [this, i = int(s.index)] { onCommand(i); });
         Command1[std::size_t(s.index)] = b;
     }
+    AddZoomControls(this, m_canvas, px(6690), px(330));
     AddPreviewShortcuts(this, [this] { printAllPages(); });
     PText1 = new QLineEdit(this);
     PText1->setObjectName(QStringLiteral("PText1"));
@@ -74,7 +77,22 @@ ResultList::ResultList(const ResultTable &table, const AppSettings &settings, Pr
     PText1->setFocusPolicy(Qt::NoFocus);
     PText1->setText(pageLabel());
 
-    PlacePreviewWindow(this, m_paper);
+    redraw();
+    PlacePreviewWindow(this, m_canvas, m_paper, {});
+}
+
+void ResultList::keepPlaceIn(const QString &dataFolder)
+{
+    m_placeFolder = dataFolder;
+    PlacePreviewWindow(this, m_canvas, m_paper, dataFolder);
+}
+
+void ResultList::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // Minimising is not closing.
+    if (!event->spontaneous())
+        KeepPreviewPlace(this, m_canvas, m_placeFolder, m_prompter);
 }
 
 ResultList::~ResultList() = default;
@@ -117,7 +135,6 @@ void ResultList::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     m_canvas->fitWindow();
-    redraw();
 }
 
 void ResultList::redraw()

@@ -47,9 +47,14 @@ public:
     void printShownPage();
     void printAllPages();
     void savePdf();
+    PageCanvas *canvas() const { return m_canvas; }
+    // Opens where it was closed last, with its size and zoom, and keeps
+    // them there when it closes.
+    void keepPlaceIn(const QString &dataFolder);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void onCommand(int index);
@@ -65,6 +70,7 @@ private:
     PaperGeometry m_paper;
     ListPages m_pages;
     int m_firstRow = 0;
+    QString m_placeFolder;
     PageCanvas *m_canvas = nullptr;
     QLineEdit *PText1 = nullptr;
     std::array<QPushButton *, 6> Command1{};

@@ -857,7 +857,12 @@ void WLdata::saveDesktop()
     onDisk.recentFiles = m_desktop.recentFiles;
     if (m_desktop.places.contains(objectName()))
         onDisk.places.insert(objectName(), m_desktop.places.value(objectName()));
-    SaveDesktopSettings(onDisk, m_dataFolder);
+    const TextWriteResult written = SaveDesktopSettings(onDisk, m_dataFolder);
+    // Said once a run: a data folder that cannot be written would
+    // otherwise speak after every file opened or saved.
+    if (written.ok || !m_desktopWriteSaid)
+        reportExitWrite(written, DesktopSettingsPath(m_dataFolder));
+    m_desktopWriteSaid = m_desktopWriteSaid || !written.ok;
 }
 
 void WLdata::dragEnterEvent(QDragEnterEvent *event)

@@ -294,6 +294,7 @@ private:
     Prompter *m_prompter = nullptr;
     const PrinterSystem *m_printers = nullptr;
     DesktopSettings m_desktop;
+    bool m_desktopWriteSaid = false;
     QAction *m_recentSeparator = nullptr;
     QPointer<FrmHelp> m_usage;
     QPointer<FrmDiagnostics> m_diagnostics;

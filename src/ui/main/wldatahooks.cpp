@@ -20,7 +20,7 @@ namespace aquivo {
 void WLdata::onDataSheet()
 {
     commitFocusedField();
-    OpenDataSheet(m_record, m_settings, *m_prompter, this);
+    OpenDataSheet(m_record, m_settings, *m_prompter, this, {}, m_dataFolder);
 }
 
 void WLdata::onResultList()

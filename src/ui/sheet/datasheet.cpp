@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QHideEvent>
 #include <QResizeEvent>
 
 namespace aquivo {
@@ -53,7 +54,7 @@ DataSheet::DataSheet(TestRecord &record, const AppSettings &settings, Prompter &
     m_paper = m_sinks(m_settings)->paper();
     m_layout = LayoutSheet(m_record, m_settings.DataSheet);
 
-    m_canvas = new PageCanvas(this, palette().color(QPalette::Window));
+    m_canvas = new PageCanvas(this, palette().color(QPalette::Window), px(330));
     struct Spec
     {
         Button index;
@@ -76,9 +77,25 @@ DataSheet::DataSheet(TestRecord &record, const AppSettings &settings, Prompter &
         connect(b, &QPushButton::clicked, this, [this, i = int(s.index)] { onCommand(i); });
         Command1[std::size_t(s.index)] = b;
     }
+    AddZoomControls(this, m_canvas, px(7185), px(330));
     AddPreviewShortcuts(this, [this] { printAllPages(); });
 
-    PlacePreviewWindow(this, m_paper);
+    redraw();
+    PlacePreviewWindow(this, m_canvas, m_paper, {});
+}
+
+void DataSheet::keepPlaceIn(const QString &dataFolder)
+{
+    m_placeFolder = dataFolder;
+    PlacePreviewWindow(this, m_canvas, m_paper, dataFolder);
+}
+
+void DataSheet::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Minimising is not closing.
+    if (!event->spontaneous())
+        KeepPreviewPlace(this, m_canvas, m_placeFolder, m_prompter);
 }
 
 DataSheet::~DataSheet() = default;
@@ -121,7 +138,6 @@ void DataSheet::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_canvas->fitWindow();
-    redraw();
 }
 
 void DataSheet::redraw()
@@ -178,7 +194,7 @@ void DataSheet::savePdf()
 }
 
 DataSheet *OpenDataSheet(TestRecord &record, const AppSettings &settings, Prompter &prompter, QWidget *parent,
-                         PageJobSinkFactory sinks)
+                         PageJobSinkFactory sinks, const QString &dataFolder)
 {
     // A fitted range needs readings to fit; a test marked as not
     // analysable prints as a form at any count. This holds for an open
@@ -195,6 +211,8 @@ DataSheet *OpenDataSheet(TestRecord &record, const AppSettings &settings, Prompt
     } else {
         sheet = new DataSheet(record, settings, prompter, std::move(sinks), parent);
         openSheet() = sheet;
+        if (!dataFolder.isEmpty())
+            sheet->keepPlaceIn(dataFolder);
         sheet->show();
     }
     if (settings.printer.paperSize != 9 || settings.printer.orientation != 1)

@@ -56,9 +56,14 @@ public:
     // Draws the shown page again: after the options changed, the page takes
     // the new colours, widths and texts at once.
     void redraw();
+    PageCanvas *canvas() const { return m_canvas; }
+    // Opens where it was closed last, with its size and zoom, and keeps
+    // them there when it closes.
+    void keepPlaceIn(const QString &dataFolder);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void onCommand(int index);
@@ -74,6 +79,7 @@ private:
     PaperGeometry m_paper;
     SheetGraphScale m_scale;
     int m_page = 1;
+    QString m_placeFolder;
     PageCanvas *m_canvas = nullptr;
     std::array<QPushButton *, 6> Command1{};
 };
@@ -83,7 +89,8 @@ private:
 // few readings for a fitted range, or a style not drawn yet, said in a
 // message). After opening it warns when the printer is not set to A4
 // portrait.
+// With a data folder the preview keeps its place there.
 DataSheet *OpenDataSheet(TestRecord &record, const AppSettings &settings, Prompter &prompter, QWidget *parent,
-                         PageJobSinkFactory sinks = {});
+                         PageJobSinkFactory sinks = {}, const QString &dataFolder = {});
 
 } // namespace aquivo

@@ -357,6 +357,41 @@ TEST_F(LoggerImportCommandTest, ImportReplacesTheReadingsAndKeepsTheHeader)
     EXPECT_GE(analysed.count(), 1);
 }
 
+// The import is one step: Ctrl+Z brings back every reading from before
+// and the saved state, Ctrl+Y puts the imported ones back.
+TEST_F(LoggerImportCommandTest, ImportIsOneUndoStep)
+{
+    const QString path = write(QStringLiteral("logger.csv"), loggerText(120, 0, levelText));
+    auto w = openWorked();
+    const TestRecord before = w->record();
+    ASSERT_EQ(before.ReadingCount, 9);
+    importThroughTheMenu(*w, path, Prompter::Answer::Yes);
+    ASSERT_EQ(w->record().ReadingCount, 120);
+    const TestRecord imported = w->record();
+
+    // From a box with nothing of its own to undo, as the user would.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m) {
+        focus(w->fieldWidget(EntryField::PWL8));
+        press(k, m);
+    };
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w->record().ReadingCount, 9);
+    for (int i = 0; i <= 9; ++i) {
+        EXPECT_EQ(w->record().ElapsedTime[i], before.ElapsedTime[i]) << i;
+        EXPECT_EQ(w->record().Level[i], before.Level[i]) << i;
+    }
+    EXPECT_EQ(w->record().ChangeFlag, 0) << "back at the opened state";
+    EXPECT_EQ(w->graphBox()->graph().readings.size(), 9u);
+
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(w->record().ReadingCount, 120);
+    EXPECT_EQ(w->record().ElapsedTime[120], imported.ElapsedTime[120]);
+    EXPECT_EQ(w->record().ChangeFlag, 1);
+    EXPECT_EQ(w->graphBox()->graph().readings.size(), 120u);
+}
+
 TEST_F(LoggerImportCommandTest, NoToTheConfirmationChangesNothing)
 {
     const QString path = write(QStringLiteral("logger.csv"), loggerText(120, 0, levelText));

@@ -3,6 +3,7 @@
 #include "fulldisk.h"
 
 #include "core/itemlist.h"
+#include "core/desktopsettings.h"
 #include "core/settings.h"
 #include "core/testfile.h"
 #include "ui/main/graphbox.h"
@@ -593,6 +594,11 @@ TEST_F(WLdataTest, AFullDiskKeepsEveryOldFileAndSaysWhy)
     QApplication::processEvents();
     prompter.openPaths.push_back(testData("worked.JFE"));
     w->OpenTest();
+    // The recent files could not be kept: said once, by the file's path.
+    ASSERT_EQ(prompter.said.size(), 1);
+    EXPECT_TRUE(prompter.said[0].title.contains(full)) << prompter.said[0].title.toStdString();
+    EXPECT_TRUE(prompter.said[0].text.endsWith(QDir::toNativeSeparators(DesktopSettingsPath(disk.path() + QLatin1Char('/')))));
+    prompter.said.clear();
     enter(w->headerCombo(0), QStringLiteral("ダム調査"));
     ASSERT_EQ(w->record().ChangeFlag, 1);
 

@@ -7,6 +7,9 @@
 #include "ui/diagnostics/frmdiagnostics.h"
 #include "ui/dialogs/frmabout.h"
 #include "ui/dialogs/frmgroption.h"
+#include "ui/dialogs/frmhelp.h"
+#include "ui/dialogs/frmpdialog.h"
+#include "ui/list/resultlist.h"
 #include "ui/exchange/frmborexchange.h"
 #include "ui/exchange/frmdenshinouhin.h"
 #include "ui/list/ichiranhyo.h"
@@ -29,6 +32,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
 
 using namespace aquivo;
@@ -37,6 +41,17 @@ using aquivo::test::WLdataTest;
 using F = EntryField;
 
 namespace {
+
+// One printer, so the printer settings show every control.
+class OnePrinter : public PrinterSystem
+{
+public:
+    QList<InstalledPrinter> printers() const override
+    {
+        return {{QStringLiteral("Laser_Office"), QStringLiteral("Laser LX-400"), QStringLiteral("1F"), 9, 7, 1, 1}};
+    }
+    QString defaultDevice() const override { return QStringLiteral("Laser_Office"); }
+};
 
 // The letter after a single "&" ("&&" is a plain ampersand); 0 when none.
 QChar accessKey(const QString &text)
@@ -251,6 +266,13 @@ TEST_F(WLdataTest, NoWindowHasTwoControlsOnOneAccessKey)
     windows.emplace_back(new DataSheet(w->record(), w->settings(), prompter, {}, w.get()));
     // The walk sees what it should: the preview's buttons.
     EXPECT_EQ(accessKeys(windows.back()).count(QLatin1Char('P')), 1u);
+    EXPECT_EQ(accessKeys(windows.back()).count(QLatin1Char('F')), 1u) << "the fit buttons are walked";
+    const ResultTable noRows;
+    windows.emplace_back(new ResultList(noRows, w->settings(), prompter, {}, w.get()));
+    const OnePrinter printers;
+    PrinterChoice choice;
+    windows.emplace_back(new FrmPDialog(choice, printers, w.get()));
+    windows.emplace_back(new FrmHelp({folder()}, w.get()));
     for (const QPointer<QWidget> &window : windows) {
         ASSERT_FALSE(window.isNull());
         window->show();
@@ -310,6 +332,26 @@ TEST_F(WLdataTest, RecentFilesListTheLastEightAndDropWhatIsGone)
     w->mnuRecent[2]->trigger();
     EXPECT_EQ(w->record().SavePath, paths[6]);
     EXPECT_EQ(w->recentFiles().first(), paths[6]);
+}
+
+// The desktop settings that cannot be written are said, by their path,
+// once a run rather than after every file.
+TEST_F(WLdataTest, AFailedWriteOfTheDesktopSettingsIsSaidOnce)
+{
+    auto w = open();
+    // A folder where the file should be: it can be neither read nor written.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QFileInfo(DesktopSettingsPath(folder())).fileName()));
+    const QString named = QDir::toNativeSeparators(DesktopSettingsPath(folder()));
+    const auto saidOfIt = [&] {
+        return std::count_if(prompter.said.begin(), prompter.said.end(),
+                             [&](const auto &s) { return s.text.contains(named); });
+    };
+    for (int i = 0; i < 2; ++i) {
+        prompter.saveAnswers.push_back(Prompter::Answer::Discard);
+        prompter.openPaths.push_back(testData("worked.JFE"));
+        w->OpenTest();
+    }
+    EXPECT_EQ(saidOfIt(), 1);
 }
 
 TEST_F(WLdataTest, ADroppedTestFileOpensAndAnyOtherIsRefused)

@@ -5,10 +5,12 @@
 #include "recordingtarget.h"
 #include "sheetfixtures.h"
 
+#include "core/desktopsettings.h"
 #include "core/settings.h"
 #include "core/testrecord.h"
 #include "render/sheetoutput.h"
 #include "ui/main/wldata.h"
+#include "ui/sheet/pagecanvas.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,6 +19,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -372,5 +376,141 @@ TEST_F(DataSheetTest, TheMainWindowCommandOpensThePreview)
         EXPECT_EQ(sheet->layout().drawStyle, style);
         EXPECT_EQ(sheet->layout().rowsPerPage, style == StyleBasic ? 30 : 29);
         delete sheet;
+    }
+}
+
+namespace {
+
+QWheelEvent ctrlWheel(QPoint at, int angle, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+{
+    return QWheelEvent(QPointF(at), QPointF(at), QPoint(), QPoint(0, angle), Qt::NoButton, modifiers,
+                       Qt::NoScrollPhase, false);
+}
+
+} // namespace
+
+// The zoom follows Ctrl++, Ctrl+-, Ctrl+wheel and the fit buttons; the
+// window reopens where it was closed, with its size and zoom.
+TEST_F(DataSheetTest, ZoomsByKeysWheelAndButtonsAndReopensAsClosed)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    TestRecord r = LoadAnalysed(QStringLiteral("jft30.jfe"));
+    sheet = OpenDataSheet(r, settings, prompter, nullptr,
+                          [this](const AppSettings &) { return std::make_unique<FakeJobSink>(jobs); }, folder);
+    ASSERT_NE(sheet, nullptr);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    PageCanvas *canvas = sheet->canvas();
+    EXPECT_EQ(canvas->fit(), PageCanvas::Fit::Width);
+    const double start = canvas->zoom();
+    const QImage before = sheet->pageImage();
+
+    QTest::keyClick(sheet, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), start * PageCanvas::ZoomStep);
+    EXPECT_EQ(canvas->fit(), PageCanvas::Fit::None);
+    EXPECT_NE(sheet->pageImage(), before) << "drawn again at the new zoom";
+    QTest::keyClick(sheet, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(sheet, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), start / PageCanvas::ZoomStep);
+
+    // A wheel notch with Ctrl zooms about the pointer; without it, scrolls.
+    const QPoint at(canvas->viewport()->width() / 2, 100);
+    QWheelEvent up = ctrlWheel(at, 120);
+    QApplication::sendEvent(canvas->viewport(), &up);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), start);
+    QWheelEvent half = ctrlWheel(at, 60);
+    QApplication::sendEvent(canvas->viewport(), &half);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), start) << "half a notch is not yet a step";
+    QApplication::sendEvent(canvas->viewport(), &half);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), start * PageCanvas::ZoomStep);
+    QWheelEvent down = ctrlWheel(at, -120, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &down);
+    EXPECT_GT(canvas->verticalScrollBar()->value(), 0);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), start * PageCanvas::ZoomStep);
+
+    // Zoom never leaves its range however long the key is held.
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(sheet, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), DesktopSettings::MaxZoom);
+
+    auto *fitPage = sheet->findChild<QPushButton *>(QStringLiteral("CmdFitPage"));
+    auto *fitWidth = sheet->findChild<QPushButton *>(QStringLiteral("CmdFitWidth"));
+    ASSERT_TRUE(fitPage && fitWidth);
+    QTest::mouseClick(fitPage, Qt::LeftButton);
+    EXPECT_LE(sheet->paper().paperHeight * canvas->pixelsPerMm(), canvas->viewport()->height() + 1);
+    EXPECT_LE(sheet->paper().paperWidth * canvas->pixelsPerMm(), canvas->viewport()->width() + 1);
+    QTest::mouseClick(fitWidth, Qt::LeftButton);
+    const double widthZoom = canvas->zoom();
+    EXPECT_GT(widthZoom, 0);
+    // Fit to width follows the window's width.
+    sheet->resize(sheet->width() / 2, sheet->height());
+    EXPECT_NEAR(canvas->zoom(), widthZoom / 2, widthZoom * 0.1);
+
+    QTest::keyClick(sheet, Qt::Key_Minus, Qt::ControlModifier);
+    const double kept = canvas->zoom();
+    sheet->move(40, 30);
+    sheet->resize(420, 380);
+    const QRect place(sheet->pos(), sheet->size());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_TRUE(sheet.isNull()) << "Esc closes the preview";
+    const DesktopSettings desk = LoadDesktopSettings(folder);
+    EXPECT_EQ(desk.places.value(QStringLiteral("DataSheet")), place);
+    EXPECT_NEAR(desk.zooms.value(QStringLiteral("DataSheet")), kept, 1e-5);
+
+    sheet = OpenDataSheet(r, settings, prompter, nullptr,
+                          [this](const AppSettings &) { return std::make_unique<FakeJobSink>(jobs); }, folder);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_EQ(QRect(sheet->pos(), sheet->size()), place);
+    EXPECT_NEAR(sheet->canvas()->zoom(), kept, 1e-5);
+    for (const FakePrompter::Said &said : prompter.said)
+        EXPECT_FALSE(said.text.contains(QStringLiteral("AQUIVO.INI"))) << "the place was written";
+}
+
+// A place that cannot be kept is said when the preview closes.
+TEST_F(DataSheetTest, AFailedWriteOfTheDesktopSettingsIsSaid)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    // A folder where the file should be: it can be neither read nor written.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QFileInfo(DesktopSettingsPath(folder)).fileName()));
+    TestRecord r = LoadAnalysed(QStringLiteral("jft30.jfe"));
+    sheet = OpenDataSheet(r, settings, prompter, nullptr,
+                          [this](const AppSettings &) { return std::make_unique<FakeJobSink>(jobs); }, folder);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    const qsizetype before = prompter.said.size();
+    sheet->close();
+    ASSERT_EQ(prompter.said.size(), before + 1);
+    EXPECT_TRUE(prompter.said.back().text.contains(QDir::toNativeSeparators(DesktopSettingsPath(folder))))
+        << prompter.said.back().text.toStdString();
+}
+
+// On a 1366×768 screen the preview opens with the sheet's 9-point text at
+// least 11 pixels high, as on paper at 96 dpi (12); a smaller screen still
+// shows the whole width.
+TEST(PreviewOpening, OpensReadableOnALaptopScreen)
+{
+    struct Case
+    {
+        const char *name;
+        PaperGeometry paper;
+        QRect screen;
+        double minTextPx;
+    };
+    const Case cases[] = {
+        {"A4 portrait on 1366x768", {210, 297, 200, 287}, QRect(0, 0, 1366, 728), 11},
+        {"A4 landscape on 1366x768", {297, 210, 287, 200}, QRect(0, 0, 1366, 728), 11},
+        {"A4 portrait on 1024x600", {210, 297, 200, 287}, QRect(0, 0, 1024, 570), 11},
+    };
+    const int chrome = 20;
+    for (const Case &c : cases) {
+        const QRect frame = PreviewOpening(c.paper, c.screen, 96, chrome);
+        EXPECT_TRUE(c.screen.contains(frame)) << c.name;
+        const QSizeF viewport(frame.width() - chrome, frame.height() - 22);
+        const double zoom = FitZoom(c.paper, viewport, PageCanvas::Fit::Width, 96);
+        const double ninePointPx = 9.0 / 72 * 96 * zoom;
+        EXPECT_GE(ninePointPx, c.minTextPx) << c.name;
+        EXPECT_LE(c.paper.paperWidth * zoom * 96 / 25.4, viewport.width() + 1) << c.name << ": the width shows";
     }
 }
