@@ -217,9 +217,12 @@ DeliveryPreparation PrepareDelivery(const DeliveryRequest &request)
         checkSettings(item, exchangePath, positionSource, notices, item.notices, QFileInfo(item.file).absolutePath());
         TestRecord fitted = item.record;
         FitStraightLine(fitted);
-        if (!fitted.fittedRangeFound() || fitted.KText.isEmpty())
+        item.kText = fitted.KText;
+        item.analysed = fitted.fittedRangeFound();
+        if (!item.analysed || item.kText.isEmpty())
             item.notices << notices.add(item.file, QStringLiteral("透水係数 k がありません（解析不能）。"));
-        for (const DeliveryFinding &f : CheckDeliveryTestTexts(item.record, item.exchange, request.style))
+        item.findings = CheckDeliveryTestTexts(item.record, item.exchange, request.style);
+        for (const DeliveryFinding &f : std::as_const(item.findings))
             item.notices << notices.add(item.file, DeliveryFindingText(f));
         if (item.number > MaxDeliveryNumber)
             return refuse(DeliveryRefusal::NumberTooLarge,
@@ -449,11 +452,9 @@ DeliveryOutcome RunDelivery(const DeliveryRequest &request, const DeliveryPrepar
         if (item.read && !item.duplicate) {
             test.name = DeliveryName(item.number);
             test.testMethod = item.record.TestMethod;
-            TestRecord fitted = item.record;
-            FitStraightLine(fitted);
-            test.kText = fitted.KText;
-            test.analysed = fitted.fittedRangeFound();
-            test.findings = CheckDeliveryTestTexts(item.record, item.exchange, request.style);
+            test.kText = item.kText;
+            test.analysed = item.analysed;
+            test.findings = item.findings;
             test.noticeCount = int(item.notices.size());
             test.withheld = request.strict && !item.notices.isEmpty();
             if (!test.withheld) {
@@ -463,10 +464,9 @@ DeliveryOutcome RunDelivery(const DeliveryRequest &request, const DeliveryPrepar
                 if (!QDir().mkpath(item.folderPath)) {
                     error = QStringLiteral("%1: 出力フォルダーを作成できません。").arg(item.folderPath);
                 } else {
-                    // Each output starts from the record as read, as the single
-                    // commands do.
-                    TestRecord forSheet = item.record;
-                    const SheetDrawResult sheet = WriteTestSheetPdf(pair.pdf(), forSheet, request.settings, request.style, nullptr,
+                    // Both writers fit copies: each starts from the record as
+                    // read, as the single commands do.
+                    const SheetDrawResult sheet = WriteTestSheetPdf(pair.pdf(), item.record, request.settings, request.style, nullptr,
                                                                     [&](int done, int pages) {
                                                                         if (progress && !progress(i, tests, done, pages))
                                                                             outcome.cancelled = true;

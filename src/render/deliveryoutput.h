@@ -59,6 +59,9 @@ struct DeliveryItem
     QString folderPath;
     int number = 0;       // mmm; 0 for a test with no pair (unread in the tree, duplicate)
     ExchangeSettings exchange;
+    QString kText;        // of the fit, empty without one
+    bool analysed = false; // a fitted range was found
+    QList<DeliveryFinding> findings; // forbidden characters of the test's own texts
     QList<int> notices;   // indexes into the preparation's notices that concern it
 };
 
