@@ -852,11 +852,24 @@ void WLdata::commitFocusedField()
     }
 }
 
+namespace {
+
+// The line edit that holds a field's typing: the field itself, or the one
+// inside an editable combo box, which hands its key events on to it.
+QLineEdit *typingOf(QObject *field)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit *>(field);
+}
+
+} // namespace
+
 bool WLdata::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo)) {
         // The box undoes its own typing first; then the window's steps.
-        if (auto *edit = qobject_cast<QLineEdit *>(watched))
+        if (QLineEdit *edit = typingOf(watched))
             return !edit->isUndoAvailable();
         if (watched == TxtKiji)
             return !TxtKiji->document()->isUndoAvailable();
@@ -866,7 +879,7 @@ bool WLdata::eventFilter(QObject *watched, QEvent *event)
         const QKeyCombination combo = key->keyCombination();
         if (key->matches(QKeySequence::Redo) || combo == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)
             || combo == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
-            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+            if (QLineEdit *edit = typingOf(watched))
                 return !edit->isRedoAvailable();
             if (watched == TxtKiji)
                 return !TxtKiji->document()->isRedoAvailable();
