@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "core/datafolder.h"
+#include "core/filereason.h"
 #include "core/savefile.h"
 #include "core/settings.h"
 #include "core/testload.h"
@@ -9,7 +10,13 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace aquivo::cli {
 
@@ -79,12 +86,8 @@ bool refuseOwnInput(const QString &command, const QString &usage, const QString 
 {
     if (SaveFile::isStandardOutput(output))
         return false;
-    const QFileInfo out(output);
-    if (!out.exists())
-        return false;
     for (const QString &input : inputs) {
-        const QFileInfo in(input);
-        if (in.exists() && in.canonicalFilePath() == out.canonicalFilePath()) {
+        if (IsSameFile(input, output)) {
             usageError(command, QStringLiteral("出力先 %1 は入力のファイル %2 と同じです。").arg(output, input), usage);
             return true;
         }
@@ -110,10 +113,44 @@ bool loadTest(const QString &path, const AppSettings &settings, TestRecord &reco
     return true;
 }
 
+namespace {
+int g_stdoutErrno = 0; // of the first failed write to stdout
+}
+
 void printOut(const QString &line)
 {
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
+    errno = 0;
+    if ((std::fputs(line.toUtf8().constData(), stdout) < 0 || std::fputc('\n', stdout) == EOF) && g_stdoutErrno == 0)
+        g_stdoutErrno = errno != 0 ? errno : EIO;
+}
+
+void guardStandardStreams()
+{
+#ifdef Q_OS_UNIX
+    // A closed stream's number would go to the next file opened, and lines
+    // meant for the terminal would land in it. /dev/null read-only in its
+    // place makes every write to stdout fail, so the failure is seen.
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int opened = ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+#endif
+}
+
+int finishStandardOutput(int code)
+{
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (flushed && !std::ferror(stdout) && g_stdoutErrno == 0)
+        return code;
+    const int reason = g_stdoutErrno != 0 ? g_stdoutErrno : errno;
+    printErr(StandardOutputFailure(reason));
+    return code == ExitOk ? ExitFileError : code;
 }
 
 void printErr(const QString &line)

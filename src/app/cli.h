@@ -60,9 +60,16 @@ void printResult(const QString &output, const QString &line);
 bool loadTest(const QString &path, const AppSettings &settings, TestRecord &record,
               QString *version = nullptr);
 
-// Writes a line to stdout / stderr in UTF-8.
+// Writes a line to stdout / stderr in UTF-8. A failed write to stdout is
+// kept for finishStandardOutput.
 void printOut(const QString &line);
 void printErr(const QString &line);
+// Puts /dev/null in place of a closed stdin, stdout or stderr before any
+// file is opened (stdout read-only, so writes to it still fail).
+void guardStandardStreams();
+// Flushes stdout. When any write to it failed, says so on stderr
+// ("標準出力に書き込めません: REASON") and turns a success into exit 1.
+int finishStandardOutput(int code);
 
 // For --progress: a line "ページ n/N" on stderr as each page is done;
 // nothing when not wanted.

@@ -186,7 +186,7 @@ int runImport(QStringList args)
 
     const LoggerImportResult imported = ImportLoggerFile(a.input, o);
     if (!imported.ok) {
-        printErr(QStringLiteral("%1: %2").arg(a.input, imported.error));
+        printErr(QStringLiteral("%1: %2").arg(imported.errorPath.isEmpty() ? a.input : imported.errorPath, imported.error));
         return ExitFileError;
     }
     if (!ReplaceReadings(record, imported.times, imported.levels)) {

@@ -178,6 +178,7 @@ int main(int argc, char **argv)
     // creation time).
     QHashSeed::setDeterministicGlobalSeed();
     KeepLargeBlocksForReuse();
+    cli::guardStandardStreams();
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0
                       || std::strcmp(argv[1], "--version") == 0 || findCommand(argv[1])))
         qInstallMessageHandler(DropQtMessages);
@@ -196,22 +197,22 @@ int main(int argc, char **argv)
             cli::printOut(QStringLiteral("\n現在のデータフォルダー: %1").arg(QDir::toNativeSeparators(folder.folder)));
             if (!folder.error.isEmpty())
                 cli::printOut(folder.error);
-            return cli::ExitOk;
+            return cli::finishStandardOutput(cli::ExitOk);
         }
         if (first == "--version") {
             QCoreApplication app(argc, argv);
             cli::printOut(QStringLiteral("aquivo " AQUIVO_VERSION));
-            return cli::ExitOk;
+            return cli::finishStandardOutput(cli::ExitOk);
         }
         if (const Command *command = findCommand(argv[1])) {
             const QStringList args = wordsFrom(argc, argv, 2);
             if (command->draws || (command->drawsFor && command->drawsFor(args))) {
                 qputenv("QT_QPA_PLATFORM", "offscreen");
                 QGuiApplication app(argc, argv);
-                return command->run(args);
+                return cli::finishStandardOutput(command->run(args));
             }
             QCoreApplication app(argc, argv);
-            return command->run(args);
+            return cli::finishStandardOutput(command->run(args));
         }
     }
 

@@ -30,6 +30,8 @@ QString SystemErrorReason(int code)
     case EIO: return QStringLiteral("装置の入出力エラーです");
     case EFBIG: return QStringLiteral("ファイルが大きすぎます");
     case EINVAL: return QStringLiteral("ファイル名に使えない文字があります");
+    case EBADF: return QStringLiteral("出力先が閉じています");
+    case EPIPE: return QStringLiteral("パイプの読み手が閉じています");
 #ifdef ELOOP
     case ELOOP: return QStringLiteral("リンクが循環しています");
 #endif
@@ -54,6 +56,11 @@ QString WriteFailureReason(int code, const QString &what)
     if (full)
         return QStringLiteral("ディスクの空き容量が足りないため書き込めません。");
     return WithSystemReason(what, code);
+}
+
+QString StandardOutputFailure(int code)
+{
+    return QStringLiteral("標準出力に書き込めません: ") + SystemErrorReason(code != 0 ? code : EIO);
 }
 
 } // namespace aquivo

@@ -17,4 +17,7 @@ QString WithSystemReason(const QString &reason, int code);
 // disk says so plainly, anything else follows the program's own reason.
 QString WriteFailureReason(int code, const QString &what);
 
+// "標準出力に書き込めません: " and the system's reason (EIO when none).
+QString StandardOutputFailure(int code);
+
 } // namespace aquivo

@@ -143,8 +143,12 @@ bool looksUtf8(std::string_view s, bool *hasHighBytes)
 std::optional<double> parseNumber(std::string_view s, bool decimalComma)
 {
     s = trimmed(s);
-    if (!s.empty() && s.front() == '+')
+    // One sign at most: "+-1.5" is no number, not -1.5.
+    if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);
+        if (!s.empty() && (s.front() == '+' || s.front() == '-'))
+            return std::nullopt;
+    }
     if (s.empty() || s.size() > 64)
         return std::nullopt;
     char buffer[64];
@@ -309,12 +313,16 @@ struct Field
 };
 
 // Splits one record into fields. Quoted fields as RFC 4180 writes them;
-// a doubled quote inside one is kept in scratch as one quote.
+// a field that needs unescaping (a doubled quote, text after the closing
+// quote) is written into scratch. Scratch is reserved to the record's
+// length first: no field grows when unescaped, so it never reallocates
+// and the views into it stay valid.
 void splitRecord(std::string_view record, LoggerDelimiter delimiter, std::vector<Field> &fields,
-                 std::vector<std::string> &scratch)
+                 std::string &scratch)
 {
     fields.clear();
-    std::size_t scratchUsed = 0;
+    scratch.clear();
+    scratch.reserve(record.size());
     const char d = delimiter == LoggerDelimiter::Comma ? ','
         : delimiter == LoggerDelimiter::Tab           ? '\t'
         : delimiter == LoggerDelimiter::Semicolon     ? ';'
@@ -356,17 +364,14 @@ void splitRecord(std::string_view record, LoggerDelimiter delimiter, std::vector
             while (i < record.size() && !(blanks ? isBlank(record[i]) : record[i] == d))
                 ++i;
             if (doubled || i > rest) {
-                if (scratch.size() <= scratchUsed)
-                    scratch.emplace_back();
-                std::string &own = scratch[scratchUsed++];
-                own.clear();
+                const std::size_t at = scratch.size();
                 for (std::size_t k = 0; k < inner.size(); ++k) {
-                    own.push_back(inner[k]);
+                    scratch.push_back(inner[k]);
                     if (inner[k] == '"' && k + 1 < inner.size() && inner[k + 1] == '"')
                         ++k;
                 }
-                own.append(record.substr(rest, i - rest));
-                inner = own;
+                scratch.append(record.substr(rest, i - rest));
+                inner = std::string_view(scratch).substr(at);
             }
             field.text = inner;
         } else {
@@ -484,7 +489,7 @@ private:
     bool m_end = false;
     int m_line = 1;
     std::vector<Field> m_fields;
-    std::vector<std::string> m_scratch;
+    std::string m_scratch;
     double m_lastTime = 0;
     int m_lastLine = 0;
     bool m_haveLast = false;
@@ -614,7 +619,7 @@ std::vector<SampleRecord> sampleRecords(std::string_view all, bool complete, int
 void LoggerStream::preview(LoggerOverview &overview) const
 {
     std::vector<Field> fields;
-    std::vector<std::string> scratch;
+    std::string scratch;
     for (const SampleRecord &r : sampleRecords(m_buffer, m_end, kSampleLines)) {
         if (overview.previewRows.size() >= LoggerOverview::PreviewRows)
             break;
@@ -815,6 +820,10 @@ bool LoggerStream::parseRow(std::string_view record, int line, Row &row)
             : decode(timeText);
         return fail(line, QStringLiteral("時刻「%1」を%2として読めません。").arg(shown, LoggerTimeKindName(m_layout.timeKind)));
     }
+    // The table holds single precision: a time past its range would become
+    // infinite there and run the readings backwards.
+    if (std::fabs(*time) > double(std::numeric_limits<float>::max()))
+        return fail(line, QStringLiteral("時刻「%1」は大きすぎます。").arg(decode(timeText)));
     if (m_layout.timeKind == LoggerTimeKind::Clock) {
         // A clock that goes back has passed midnight.
         if (m_haveLast && *time < m_lastClock)
@@ -828,6 +837,8 @@ bool LoggerStream::parseRow(std::string_view record, int line, Row &row)
     const std::optional<double> value = parseNumber(valueField.text, m_layout.decimalComma);
     if (!value)
         return fail(line, QStringLiteral("%1 列目「%2」は数値ではありません。").arg(m_layout.valueColumn).arg(decode(valueField.text)));
+    if (std::fabs(*value) > double(std::numeric_limits<float>::max()))
+        return fail(line, QStringLiteral("%1 列目「%2」は大きすぎます。").arg(m_layout.valueColumn).arg(decode(valueField.text)));
     m_haveLast = true;
     m_lastTime = *time;
     m_lastLine = line;
@@ -1026,8 +1037,10 @@ LoggerImportResult runImport(Feeder &feeder, const LoggerImportOptions &options,
     BaroSeries baro;
     if (baroFeeder) {
         QString error;
-        if (!readBaro(*baroFeeder, baro, &error))
+        if (!readBaro(*baroFeeder, baro, &error)) {
+            result.errorPath = options.baroFile;
             return refuse(0, error);
+        }
         const LoggerTimeKind kind = result.layout.timeKind;
         if (kind != baro.kind)
             return refuse(0, kind == LoggerTimeKind::Clock || kind == LoggerTimeKind::DateTime
@@ -1075,6 +1088,10 @@ LoggerImportResult runImport(Feeder &feeder, const LoggerImportOptions &options,
             return true;
         const float t = float(k.elapsed);
         const float level = float(k.level);
+        if (!std::isfinite(t)) {
+            refuse(k.line, QStringLiteral("%1 行目: 開始の行からの経過時間が大きすぎます。").arg(k.line));
+            return false;
+        }
         if (!std::isfinite(level)) {
             refuse(k.line, QStringLiteral("%1 行目: 値が大きすぎて水位にできません。").arg(k.line));
             return false;
@@ -1177,7 +1194,8 @@ LoggerImportResult ImportLoggerFile(const QString &path, const LoggerImportOptio
         baroFile.emplace(options.baroFile);
         QString error;
         if (!OpenRegularFile(*baroFile, &error)) {
-            result.error = QStringLiteral("気圧ファイル %1: %2").arg(options.baroFile, error);
+            result.error = QStringLiteral("気圧ファイル: %1").arg(error);
+            result.errorPath = options.baroFile;
             return result;
         }
         baro.emplace(&*baroFile);

@@ -98,6 +98,7 @@ struct LoggerImportResult
     bool cancelled = false;
     QString error;                   // Japanese, naming the line
     int errorLine = 0;
+    QString errorPath;               // the barometric file when the error is about it, else empty
     LoggerLayout layout;
     qint64 rowsRead = 0;             // data rows in the file
     qint64 rowsKept = 0;             // readings after thinning (may pass maxData)

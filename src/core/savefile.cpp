@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -63,6 +64,16 @@ QFileDevice::Permissions newFilePermissions()
     return p;
 }
 
+// Six letters or digits for a temporary name.
+QString randomSuffix()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+    return suffix;
+}
+
 // Renames from over to; 0 or the system's error code.
 int renameInto(const QString &from, const QString &to, bool replace)
 {
@@ -91,8 +102,7 @@ int renameInto(const QString &from, const QString &to, bool replace)
 #endif
 }
 
-// The file a path finally names: symbolic links followed, also one that
-// points at a file not made yet.
+// The file a path finally names: symbolic links followed.
 QString followLinks(const QString &path)
 {
     QString current = QFileInfo(path).absoluteFilePath();
@@ -109,6 +119,18 @@ QString followLinks(const QString &path)
 }
 
 } // namespace
+
+bool IsSameFile(const QString &a, const QString &b)
+{
+#ifdef Q_OS_WIN
+    const QFileInfo x(a), y(b);
+    return x.exists() && y.exists() && x.canonicalFilePath().compare(y.canonicalFilePath(), Qt::CaseInsensitive) == 0;
+#else
+    struct stat x {}, y {};
+    return ::stat(QFile::encodeName(a).constData(), &x) == 0 && ::stat(QFile::encodeName(b).constData(), &y) == 0
+        && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+#endif
+}
 
 int RenameFile(const QString &from, const QString &to, bool replace)
 {
@@ -146,16 +168,34 @@ bool SaveFile::begin(QString *error)
     m_asked = m_written = 0;
     m_errno = 0;
     m_finished = false;
+    m_anonymous = false;
     if (isStandardOutput(m_path)) {
         m_target = m_path;
         m_file = std::make_unique<QFile>();
+        errno = 0;
         if (!m_file->open(stdout, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-            *error = QStringLiteral("標準出力に書き出せません。");
+            *error = StandardOutputFailure(errno);
             return false;
         }
         return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
 
+#ifndef Q_OS_WIN
+    // A link that leads nowhere names no file to replace: writing through
+    // it, or over it, would save where the user did not look.
+    struct stat named {};
+    const QByteArray encodedPath = QFile::encodeName(m_path);
+    if (::stat(encodedPath.constData(), &named) != 0) {
+        if (errno == ELOOP) {
+            *error = QStringLiteral("シンボリックリンクが循環しているため書き込めません。");
+            return false;
+        }
+        if (errno == ENOENT && ::lstat(encodedPath.constData(), &named) == 0 && S_ISLNK(named.st_mode)) {
+            *error = QStringLiteral("シンボリックリンクのリンク先がないため書き込めません。");
+            return false;
+        }
+    }
+#endif
     m_target = followLinks(m_path);
     const QFileInfo info(m_target);
     if (!info.absoluteDir().exists()) {
@@ -183,6 +223,28 @@ bool SaveFile::begin(QString *error)
     const QDir folder = info.absoluteDir();
     removeStaleTemporaries(folder);
 
+#ifdef O_TMPFILE
+    // A file with no name until every byte is on the disk: a save killed
+    // before then leaves nothing behind.
+    errno = 0;
+    const int fd = ::open(QFile::encodeName(folder.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        struct stat old {};
+        if (info.exists() && ::stat(QFile::encodeName(m_target).constData(), &old) == 0)
+            ::fchmod(fd, old.st_mode & 07777);
+        m_file = std::make_unique<QFile>();
+        if (!m_file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            m_file.reset();
+            *error = QStringLiteral("ファイルを作成できません。");
+            return false;
+        }
+        m_anonymous = true;
+        return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    // Other errors (no permission, no space) the named file meets as well,
+    // and reports in its own words.
+#endif
     auto temporary = std::make_unique<QTemporaryFile>(
         folder.filePath(QLatin1Char('.') + info.fileName() + kTemporaryMark + QLatin1String("XXXXXX")));
     temporary->setAutoRemove(false);
@@ -245,7 +307,10 @@ bool SaveFile::finish(QString *error)
 {
     if (!m_file)
         return fail(error, QStringLiteral("ファイルに書き込めません。"));
-    const auto failed = [&](int code) { return fail(error, WriteFailureReason(code, QStringLiteral("ファイルに書き込めません。"))); };
+    const auto failed = [&](int code) {
+        return fail(error, isStandardOutput(m_path) ? StandardOutputFailure(code)
+                                                    : WriteFailureReason(code, QStringLiteral("ファイルに書き込めません。")));
+    };
     if (m_errno != 0 || m_written != m_asked)
         return failed(m_errno != 0 ? m_errno : EIO);
     const auto flushErrno = [&] {
@@ -263,11 +328,40 @@ bool SaveFile::finish(QString *error)
         if (::fsync(m_file->handle()) != 0)
             return failed(errno);
 #endif
+        if (m_anonymous) {
+            const int code = linkAnonymous();
+            if (code != 0)
+                return fail(error, WithSystemReason(QStringLiteral("ファイルを保存できません。"), code));
+        }
     }
     m_file->close();
     QIODevice::close();
     m_finished = true;
     return true;
+}
+
+int SaveFile::linkAnonymous()
+{
+#ifdef O_TMPFILE
+    const QFileInfo info(m_target);
+    const QByteArray self = QByteArray("/proc/self/fd/") + QByteArray::number(m_file->handle());
+    int code = EEXIST;
+    for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
+        const QString name = info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + kTemporaryMark
+                                                         + randomSuffix());
+        const QByteArray encoded = QFile::encodeName(name);
+        // By the descriptor itself where the process may (it needs the
+        // capability to search any folder), else through /proc.
+        code = ::linkat(m_file->handle(), "", AT_FDCWD, encoded.constData(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+        if (code != 0 && code != EEXIST)
+            code = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, encoded.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+        if (code == 0)
+            m_temporary = name;
+    }
+    return code;
+#else
+    return ENOTSUP;
+#endif
 }
 
 bool SaveFile::place(QString *error)

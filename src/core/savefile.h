@@ -10,14 +10,18 @@ class QFile;
 namespace aquivo {
 
 // The one way a file is saved. Writers write into this device; the bytes go
-// to a temporary file ".NAME.aquivo-XXXXXX" beside the target, and only a
-// file that received every byte it was given, down to the disk, is renamed
-// into place. So a failed or cancelled save leaves the previous file whole.
+// to a temporary file beside the target, and only a file that received
+// every byte it was given, down to the disk, is renamed into place. So a
+// failed or cancelled save leaves the previous file whole. Where the system
+// can, the temporary file has no name until it is on the disk, and is then
+// linked as ".NAME.aquivo-XXXXXX" for the rename: a save killed midway
+// leaves nothing. Elsewhere it has that name from the start.
 // QFileDevice reports a write cut short by a full disk as a short count with
 // no error, and a writer that ignores the count would otherwise replace the
 // old file with a truncated one.
 //
-// A target that is a symbolic link is written through to the file it names.
+// A target that is a symbolic link is written through to the file it names;
+// a link that loops or names nothing is refused.
 // A target that exists but is no regular file (a device, a pipe, a socket)
 // is refused: replacing /dev/null by a file is no save. The path "-" is
 // standard output, for the command line.
@@ -63,6 +67,8 @@ protected:
 
 private:
     bool fail(QString *error, const QString &reason);
+    // Gives the finished nameless file its temporary name; 0 or errno.
+    int linkAnonymous();
 
     QString m_path;
     QString m_target;
@@ -70,6 +76,7 @@ private:
     std::unique_ptr<QFile> m_file;
     QString m_temporary;
     bool m_finished = false;
+    bool m_anonymous = false; // no name until finished (O_TMPFILE)
     qint64 m_asked = 0;
     qint64 m_written = 0;
     int m_errno = 0;       // of the first failed write
@@ -77,6 +84,10 @@ private:
 
 // Temporary files of the shared save are named ".NAME.aquivo-XXXXXX".
 bool IsSaveTemporaryName(const QString &fileName);
+
+// Whether two paths name one file: the same device and inode, so a hard
+// link or a link by another name counts. False when either is missing.
+bool IsSameFile(const QString &a, const QString &b);
 
 // Renames a file. Without replace an existing name is refused (EEXIST) up
 // to the rename itself. 0, or the system's error code.

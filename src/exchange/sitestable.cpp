@@ -1,5 +1,6 @@
 #include "sitestable.h"
 
+#include "core/numberformat.h"
 #include "core/testload.h"
 #include "core/testrecord.h"
 #include "core/textfile.h"
@@ -65,6 +66,31 @@ bool codeOf(const QString &value, int list, QString *code)
         }
     }
     return false;
+}
+
+// The columns that hold numbers: latitude and longitude, elevation, X, Y
+// and D.L.
+constexpr int kNumberColumns[] = {2, 3, 4, 5, 6, 7, 12, 13, 14, 15};
+
+// SiteRow or const SiteRow.
+template<typename Row>
+auto &cellOf(Row &row, int column)
+{
+    switch (column) {
+    case 2: case 3: case 4: return row.latitude[column - 2];
+    case 5: case 6: case 7: return row.longitude[column - 5];
+    case 12: return row.elevation;
+    case 13: return row.localX;
+    case 14: return row.localY;
+    default: return row.localDL;
+    }
+}
+
+// A malformed number ("+-1.5", "1..2", "12m") is refused, never read as
+// another one.
+bool isNumberOrBlank(const QString &cell)
+{
+    return cell.trimmed().isEmpty() || IsWholeNumber(cell);
 }
 
 } // namespace
@@ -153,6 +179,15 @@ SitesTableResult ReadSitesTableText(const QString &text, SitesTable &table)
         row.localX = f.value(13);
         row.localY = f.value(14);
         row.localDL = f.value(15);
+        for (const int column : kNumberColumns) {
+            QString &cell = cellOf(row, column);
+            if (!isNumberOrBlank(cell)) {
+                result.warnings << QStringLiteral("%1 行目: %2「%3」は数値ではないため空にしました。")
+                                       .arg(lineNo)
+                                       .arg(SitesTableColumns().at(column), cell);
+                cell.clear();
+            }
+        }
         table.rows << row;
     }
     result.ok = true;
@@ -232,6 +267,12 @@ QStringList SitesTableProblems(const SitesTable &table)
         else if (sites.contains(row.siteNo))
             problems << QStringLiteral("%1 行目: 地点番号 %2 は前の行と重なります。").arg(rowNo).arg(row.siteNo);
         sites << row.siteNo;
+        for (const int column : kNumberColumns) {
+            if (!isNumberOrBlank(cellOf(row, column)))
+                problems << QStringLiteral("%1 行目: %2「%3」は数値ではありません。")
+                                .arg(rowNo)
+                                .arg(SitesTableColumns().at(column), cellOf(row, column));
+        }
         if (row.folder.isEmpty())
             continue;
         if (!IsDeliveryFolderName(row.folder))

@@ -514,7 +514,6 @@ void FrmTorikomi::showPreview(const LoggerOverview &overview, const LoggerLayout
 
 void FrmTorikomi::showResult(const LoggerImportResult &result)
 {
-    const LoggerOverview &overview = m_plot->overview();
     // Columns and rows to choose from once a file is read.
     for (QWidget *w : std::initializer_list<QWidget *>{CmbTimeCol, CmbValueCol, SpnStart})
         w->setEnabled(!m_path.isEmpty() && result.layout.columnCount > 0);
