@@ -112,7 +112,8 @@ const char *const kUsage =
     "例: aquivo import --template BH01.JFE --value kpa --sensor-depth 25.0 --baro baro.csv \\\n"
     "        --thin log:20 logger.csv -o BH01.JFE\n"
     "\n"
-    "終了コード: 0 成功、1 ファイルを読み書きできなかった、2 使い方の誤り\n";
+    "終了コード: 0 成功 (読めない設定ファイルは警告して既定の設定を使います)、\n"
+    "            1 ファイル (標準出力を含む) を読み書きできなかった、2 使い方の誤り\n";
 
 const Command *findCommand(const char *name)
 {

@@ -172,8 +172,11 @@ bool SaveFile::begin(QString *error)
     if (isStandardOutput(m_path)) {
         m_target = m_path;
         m_file = std::make_unique<QFile>();
+        // Straight to the descriptor, past the stream's buffer: a failure
+        // here is this save's own, said once with its name.
+        std::fflush(stdout);
         errno = 0;
-        if (!m_file->open(stdout, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        if (!m_file->open(fileno(stdout), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
             *error = StandardOutputFailure(errno);
             return false;
         }

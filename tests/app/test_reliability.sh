@@ -50,6 +50,7 @@ rm "$tmp/data/JFTSET.INI"
 # 3. An output that is one of the inputs: exit 2 naming both, nothing changed.
 cp "$worked" "$tmp/T.JFE"
 ln -s "$tmp/T.JFE" "$tmp/T-link.JFE"
+ln "$tmp/T.JFE" "$tmp/T-hard.JFE"
 printf 'k-Exponent=1\r\n' > "$tmp/data/JFTSET.INI"
 printf '"x"\r\n' > "$tmp/data/JFTEXCH.INI"
 while IFS='|' read -r label input args; do
@@ -63,11 +64,54 @@ while IFS='|' read -r label input args; do
 done <<CASES
 sheet over its test|$tmp/T.JFE|sheet "$tmp/T.JFE" -o "$tmp/T.JFE"
 sheet over a link to its test|$tmp/T.JFE|sheet "$tmp/T.JFE" -o "$tmp/T-link.JFE"
+sheet over a hard link to its test|$tmp/T.JFE|sheet "$tmp/T.JFE" -o "$tmp/T-hard.JFE"
+import over a hard link to its file|$tmp/T.JFE|import --template "$worked" "$tmp/T.JFE" -o "$tmp/T-hard.JFE"
 xml over the exchange settings|$tmp/data/JFTEXCH.INI|xml "$tmp/T.JFE" -o "$tmp/data/JFTEXCH.INI"
 list over a test of its group|$tmp/site/BH00.JFE|list --format txt "$tmp/site/BH" -o "$tmp/site/BH00.JFE"
 diagnose over the settings|$tmp/data/JFTSET.INI|diagnose --format png "$tmp/T.JFE" -o "$tmp/data/JFTSET.INI"
 import over its template|$tmp/T.JFE|import --template "$tmp/T.JFE" "$data/worked.JFE" -o "$tmp/T.JFE"
 CASES
+
+check "the hard link stays one" '[ "$(stat -c %h "$tmp/T.JFE")" = 2 ] && [ "$(stat -c %i "$tmp/T.JFE")" = "$(stat -c %i "$tmp/T-hard.JFE")" ]'
+
+# Links that loop or lead nowhere are refused with their reason and stay.
+ln -s "$tmp/loop-b" "$tmp/loop-a"
+ln -s "$tmp/loop-a" "$tmp/loop-b"
+ln -s "$tmp/nowhere/T.pdf" "$tmp/dangling.pdf"
+while IFS='|' read -r target reason; do
+    run sheet "$worked" -o "$target" >/dev/null 2>"$tmp/err"
+    rc=$?
+    check "sheet -o $target exits 1" '[ $rc -eq 1 ]' || cat "$tmp/err"
+    check "sheet -o $target says why" 'grep -q "^$target: .*$reason" "$tmp/err"' || cat "$tmp/err"
+    check "sheet -o $target leaves the link" '[ -L "$target" ]'
+done <<CASES
+$tmp/loop-a|シンボリックリンクが循環している
+$tmp/dangling.pdf|シンボリックリンクのリンク先がない
+CASES
+check "no file was made where the dangling link points" '[ ! -e "$tmp/nowhere" ]'
+
+# Standard output that cannot take the output: a full device, or closed.
+# Each kind of writer: plain lines, a file's bytes, a result line.
+for command in "analyse --json --windows $worked" "xml $worked -o -" "sheet $worked -o $tmp/o-sheet.pdf" \
+    "deliver --flat $worked -o $tmp/o-deliver" "--version"; do
+    for how in full closed; do
+        rm -rf "$tmp/o-deliver"
+        # shellcheck disable=SC2086
+        if [ $how = full ]; then run $command >/dev/full 2>"$tmp/err"; else run $command >&- 2>"$tmp/err"; fi
+        rc=$?
+        check "$command into a $how stdout exits 1" '[ $rc -eq 1 ]' || cat "$tmp/err"
+        check "$command into a $how stdout says so" 'grep -q "標準出力に書き込めません: " "$tmp/err"' || cat "$tmp/err"
+    done
+done
+grep -q "ディスクの空き容量が足りません" <(run analyse "$worked" 2>&1 >/dev/full)
+check "a full stdout gives the system's reason" '[ $? -eq 0 ]'
+grep -q "出力先が閉じています" <(run analyse "$worked" 2>&1 >&-)
+check "a closed stdout gives the system's reason" '[ $? -eq 0 ]'
+# A reader that stops early ends the command as it ends other tools.
+set -- "$worked" "$worked" "$worked" "$worked" "$worked" "$worked" "$worked" "$worked"
+run analyse --json --windows "$@" "$@" "$@" 2>"$tmp/err" | head -c 10 >/dev/null
+rc=${PIPESTATUS[0]}
+check "a pipe closed early stops quietly" '{ [ $rc -eq 0 ] || [ $rc -eq 141 ]; } && [ ! -s "$tmp/err" ]' || { echo "rc $rc"; cat "$tmp/err"; }
 
 # 4. A named data folder must exist; only the default one is made.
 out=$(run --help --data-dir "$tmp/typo/help")

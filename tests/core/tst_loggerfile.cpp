@@ -170,6 +170,20 @@ TEST(LoggerFile, BarometricFileIsInterpolatedInTime)
     EXPECT_EQ(late.errorLine, 4);
     EXPECT_TRUE(late.error.contains(QStringLiteral("気圧ファイルの時刻の範囲"))) << late.error.toStdString();
     EXPECT_TRUE(late.times.empty());
+    EXPECT_TRUE(late.errorPath.isEmpty());
+
+    // What is wrong with the barometric file is said of that file.
+    ASSERT_TRUE(baro.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    baro.write("time,kPa\r\n10:00:00,100.0\r\n10:01:00,+-101.0\r\n");
+    baro.close();
+    const LoggerImportResult badBaro = ImportLoggerFile(mainPath, o);
+    EXPECT_FALSE(badBaro.ok);
+    EXPECT_EQ(badBaro.errorPath, baroPath);
+    EXPECT_TRUE(badBaro.error.startsWith(QStringLiteral("気圧ファイル: 3 行目"))) << badBaro.error.toStdString();
+    o.baroFile = dir.filePath(QStringLiteral("missing.csv"));
+    const LoggerImportResult noBaro = ImportLoggerFile(mainPath, o);
+    EXPECT_FALSE(noBaro.ok);
+    EXPECT_EQ(noBaro.errorPath, o.baroFile);
 }
 
 TEST(LoggerFile, ThinningKeepsTheStartRowTheLogTargetsAndTheLastRow)
@@ -245,6 +259,8 @@ TEST(LoggerFile, RefusesBadInputNamingTheLineAndKeepsNothing)
     LoggerImportOptions levelWithBaro = withValue(LoggerValueKind::LevelM, std::nullopt, 101.3);
     LoggerImportOptions startPastEnd;
     startPastEnd.startLine = 9;
+    LoggerImportOptions minutes;
+    minutes.timeKind = LoggerTimeKind::Minutes;
     const std::vector<Case> cases = {
         {"equal times", "t,h\n0,1\n5,1\n5,1\n", {}, 4, QStringLiteral("3 行目")},
         {"time going back", "0,1\n5,1\n4,1\n", {}, 3, QStringLiteral("より後になっていません")},
@@ -262,6 +278,19 @@ TEST(LoggerFile, RefusesBadInputNamingTheLineAndKeepsNothing)
         {"barometric compensation of a level", "0,1\n1,1\n", levelWithBaro, 0, QStringLiteral("圧力（kPa）")},
         {"a start row past the data", "0,1\n1,1\n", startPastEnd, 0, QStringLiteral("開始行 9")},
         {"a quote left open", "0,1\n\"5,1\n", {}, 2, QStringLiteral("引用符")},
+        // Malformed numbers are never read as other numbers.
+        {"two signs", "0,1\n5,+-1.5\n", {}, 2, QStringLiteral("2 列目「+-1.5」は数値ではありません")},
+        {"two minus signs", "0,1\n5,--1\n", {}, 2, QStringLiteral("数値ではありません")},
+        {"an exponent without digits", "0,1\n5,1e\n", {}, 2, QStringLiteral("数値ではありません")},
+        {"a lone point", "0,1\n5,.\n", {}, 2, QStringLiteral("数値ではありません")},
+        {"two points", "0,1\n5,1..2\n", {}, 2, QStringLiteral("数値ではありません")},
+        {"trailing junk", "0,1\n5,1.5m\n", {}, 2, QStringLiteral("数値ではありません")},
+        {"a signed time", "0,1\n+-5,1\n", {}, 2, QStringLiteral("時刻「+-5」")},
+        // Past single precision, where the table would hold infinity.
+        {"a time past single precision", "0,1\n1e39,1\n", {}, 2, QStringLiteral("時刻「1e39」は大きすぎます")},
+        {"minutes past single precision", "0,1\n1e37,1\n", minutes, 2, QStringLiteral("時刻「1e37」は大きすぎます")},
+        {"a value past single precision", "0,1\n5,1e39\n", {}, 2, QStringLiteral("2 列目「1e39」は大きすぎます")},
+        {"an elapsed time past single precision", "-3e38,1\n3e38,1\n", {}, 2, QStringLiteral("経過時間が大きすぎます")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,6 +304,24 @@ TEST(LoggerFile, RefusesBadInputNamingTheLineAndKeepsNothing)
         EXPECT_TRUE(r.times.empty());
         EXPECT_TRUE(r.levels.empty());
     }
+}
+
+// Fields unescaped from quotes, several in one record, long and short: each
+// keeps its own text (they once pointed into storage a later field freed).
+TEST(LoggerFile, QuotedFieldsKeepTheirTextsSideBySide)
+{
+    const QByteArray bytes = "\"Time \"\"s\"\"\",\"Level \"\"m\"\"\",\"a much longer \"\"name\"\" than fits inline\"x,\"\"\"\"\"\"\r\n"
+                             "0,1.5,1,1\r\n10,1.4,1,1\r\n\"20\"s,\"1\"\".3\",1,1\r\n";
+    LoggerOverview overview;
+    const LoggerImportResult r = ImportLoggerBytes(bytes, {}, {}, &overview);
+    ASSERT_EQ(r.layout.columnNames,
+              (QStringList{QStringLiteral("Time \"s\""), QStringLiteral("Level \"m\""),
+                           QStringLiteral("a much longer \"name\" than fits inlinex"), QStringLiteral("\"\"")}));
+    ASSERT_EQ(overview.previewRows.first(), r.layout.columnNames);
+    // "20"s reads as 20s, no number; "1"".3" as 1".3, no number either.
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.errorLine, 4);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("時刻「20s」"))) << r.error.toStdString();
 }
 
 TEST(LoggerFile, LinesAreCountedAcrossReadChunks)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -115,6 +116,80 @@ TEST(SaveFile, TemporaryBesideTheTargetUntilPlaced)
     }
     EXPECT_EQ(bytesOf(target), QByteArray("old"));
     EXPECT_EQ(hiddenEntries(dir.path()), QStringList{QStringLiteral("T.JFE")});
+}
+
+// Until every byte is on the disk the file has no name: a save killed
+// while writing leaves nothing in the folder. (Only where the folder's
+// file system makes nameless files.)
+TEST(SaveFile, NoNameUntilFinished)
+{
+    QTemporaryDir dir;
+    const int probe = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "no nameless files in " << dir.path().toStdString();
+    ::close(probe);
+    const QString target = dir.filePath(QStringLiteral("T.JFE"));
+    put(target, "old");
+    SaveFile file(target);
+    QString error;
+    ASSERT_TRUE(file.begin(&error)) << error.toStdString();
+    file.write(QByteArray(1 << 20, 'x'));
+    EXPECT_EQ(hiddenEntries(dir.path()), QStringList{QStringLiteral("T.JFE")});
+    ASSERT_TRUE(file.finish(&error)) << error.toStdString();
+    EXPECT_EQ(hiddenEntries(dir.path()).size(), 2);
+    EXPECT_EQ(QFileInfo(file.temporaryPath()).size(), 1 << 20);
+    ASSERT_TRUE(file.place(&error)) << error.toStdString();
+    EXPECT_EQ(hiddenEntries(dir.path()), QStringList{QStringLiteral("T.JFE")});
+    EXPECT_EQ(QFileInfo(target).size(), 1 << 20);
+}
+
+// A link that loops or names nothing is no place to save: refused with the
+// reason, the link left as it was and nothing made where it points.
+TEST(SaveFile, RefusesLinksThatLoopOrLeadNowhere)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a")), b = dir.filePath(QStringLiteral("b"));
+    ASSERT_TRUE(QFile::link(b, a));
+    ASSERT_TRUE(QFile::link(a, b));
+    const QString dangling = dir.filePath(QStringLiteral("d.txt"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone.txt")), dangling));
+    const struct
+    {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {a, QStringLiteral("シンボリックリンクが循環しているため書き込めません。")},
+        {a + QStringLiteral("/x.txt"), QStringLiteral("シンボリックリンクが循環しているため書き込めません。")},
+        {dangling, QStringLiteral("シンボリックリンクのリンク先がないため書き込めません。")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const TextWriteResult r = WriteCp932File(c.path, QStringLiteral("a\r\n"));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, c.reason);
+    }
+    EXPECT_EQ(hiddenEntries(dir.path()), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d.txt")}));
+    EXPECT_TRUE(QFileInfo(a).isSymLink() && QFileInfo(dangling).isSymLink());
+}
+
+// One file by any name: a hard link and a symbolic link are the same file,
+// a copy is not.
+TEST(SaveFile, SameFileByDeviceAndInode)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("T.JFE"));
+    put(file, "x");
+    const QString hard = dir.filePath(QStringLiteral("hard.JFE")), soft = dir.filePath(QStringLiteral("soft.JFE"));
+    const QString copy = dir.filePath(QStringLiteral("copy.JFE"));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(hard).constData()), 0);
+    ASSERT_TRUE(QFile::link(file, soft));
+    ASSERT_TRUE(QFile::copy(file, copy));
+    EXPECT_TRUE(IsSameFile(file, hard));
+    EXPECT_TRUE(IsSameFile(soft, hard));
+    EXPECT_TRUE(IsSameFile(file, dir.path() + QStringLiteral("/./T.JFE")));
+    EXPECT_FALSE(IsSameFile(file, copy));
+    EXPECT_FALSE(IsSameFile(file, dir.filePath(QStringLiteral("missing.JFE"))));
+    EXPECT_FALSE(IsSameFile(dir.filePath(QStringLiteral("missing.JFE")), dir.filePath(QStringLiteral("missing.JFE"))));
 }
 
 // A crash leaves a temporary file; the next save to that folder takes away
