@@ -78,6 +78,9 @@ TEST(EntryRules, NumberEntriesAreWholeNumbersOrRefused)
         {u"1O.5", false, 0, u"数値として読めません"}, {u"abc", false, 0, u"数値として読めません"},
         {u"12,345", false, 0, u"小数点は「.」"},      {u"7,5", false, 0, u"小数点は「.」"},
         {u"7，5", false, 0, u"小数点は「.」"},        {u"1.2.3", false, 0, u"数値として読めません"},
+        {u"+-1.5", false, 0, u"数値として読めません"}, {u"--1", false, 0, u"数値として読めません"},
+        {u"1e", false, 0, u"数値として読めません"},    {u".", false, 0, u"数値として読めません"},
+        {u"1..2", false, 0, u"数値として読めません"},  {u"2.5m", false, 0, u"数値として読めません"},
     };
     for (const Case &c : cases) {
         const NumberEntry n = ReadNumberEntry(QString::fromUtf16(c.text));

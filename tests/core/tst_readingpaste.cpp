@@ -114,6 +114,8 @@ TEST(ReadingPaste, ARefusedBlockNamesItsRowAndColumnAndChangesNoReading)
         {"a short row", QStringLiteral("60,4.5\n90\n120,4"), 2, QStringLiteral("2行目は1列で、1行目の2列と揃っていません")},
         {"past the last reading", QStringLiteral("60\t4.5\n90\t4.25\n120\t4\n150\t3.5"), 8,
          QStringLiteral("4行目は水位データの11行目になり、最大数（10）を越えます")},
+        {"two signs", QStringLiteral("60\t4.5\n90\t+-1.5"), 2, QStringLiteral("2行目2列目「+-1.5」は数値ではありません")},
+        {"two points", QStringLiteral("60\t4.5\n90\t1..2"), 2, QStringLiteral("2行目2列目「1..2」は数値ではありません")},
         {"full-width text is no number", QStringLiteral("６０\n９０ｍ"), 2, QStringLiteral("2行目1列目「９０ｍ」は数値ではありません")},
     };
     for (const Case &c : cases) {

@@ -57,21 +57,29 @@ TEST(SitesTable, RowsItCannotTakeAreNamedWithTheirLine)
         "BH-1,brg0003,35,,,139,,,02,,3,1,,,,\r\n"
         ",BRG0004\r\n"
         "BH-2,BORING1,,,,,,,07,,9,2\r\n"
-        "BH-1,BRG0005\r\n");
+        "BH-1,BRG0005\r\n"
+        "BH-3,,35,1e,22.5,139,,,,,,,+-1.5,,,10\r\n");
     SitesTable table;
     const SitesTableResult r = ReadSitesTableText(text, table);
     ASSERT_TRUE(r.ok);
-    ASSERT_EQ(table.rows.size(), 2);
+    ASSERT_EQ(table.rows.size(), 3);
     EXPECT_EQ(table.rows[0].folder, QStringLiteral("BRG0003")); // half-width upper case, as the media take it
     EXPECT_EQ(table.rows[0].positionCode, QStringLiteral("02"));
     EXPECT_TRUE(table.rows[1].folder.isEmpty());
     EXPECT_TRUE(table.rows[1].positionCode.isEmpty());
     EXPECT_TRUE(table.rows[1].precisionCode.isEmpty());
     EXPECT_TRUE(table.rows[1].datumCode.isEmpty());
-    ASSERT_EQ(r.warnings.size(), 6);
     EXPECT_TRUE(r.warnings[0].startsWith(QStringLiteral("3 行目: 地点番号が空")));
     EXPECT_TRUE(r.warnings[1].startsWith(QStringLiteral("4 行目: フォルダ名「BORING1」")));
     EXPECT_TRUE(r.warnings[5].startsWith(QStringLiteral("5 行目: 地点番号 BH-1 は前の行と重なる")));
+    // Malformed numbers are emptied and named, never read as other numbers.
+    ASSERT_EQ(r.warnings.size(), 8);
+    EXPECT_EQ(r.warnings[6], QStringLiteral("6 行目: 緯度_分「1e」は数値ではないため空にしました。"));
+    EXPECT_EQ(r.warnings[7], QStringLiteral("6 行目: 標高「+-1.5」は数値ではないため空にしました。"));
+    EXPECT_TRUE(table.rows[2].latitude[1].isEmpty());
+    EXPECT_TRUE(table.rows[2].elevation.isEmpty());
+    EXPECT_EQ(table.rows[2].latitude[2], QStringLiteral("22.5"));
+    EXPECT_EQ(table.rows[2].localDL, QStringLiteral("10"));
 }
 
 TEST(SitesTable, FolderNames)

@@ -39,6 +39,15 @@ TEST(SitesTable, ProblemsNameTheirRows)
         table.rows = c.rows;
         EXPECT_EQ(SitesTableProblems(table), c.problems);
     }
+    // Malformed numbers in the number columns; blanks and plain numbers pass.
+    SitesTable numbers;
+    numbers.rows = {site("No.1"), site("No.2")};
+    numbers.rows[0].latitude[2] = QStringLiteral("1..2");
+    numbers.rows[0].elevation = QStringLiteral("+-1.5");
+    numbers.rows[1].localX = QStringLiteral("-12345.678");
+    numbers.rows[1].longitude[0] = QStringLiteral(" 139 ");
+    EXPECT_EQ(SitesTableProblems(numbers), (QStringList{QStringLiteral("1 行目: 緯度_秒「1..2」は数値ではありません。"),
+                                                        QStringLiteral("1 行目: 標高「+-1.5」は数値ではありません。")}));
 }
 
 TEST(SitesTable, CellsAndMissingSites)
