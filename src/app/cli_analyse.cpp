@@ -100,10 +100,11 @@ void appendDiagnostics(QStringList &f, const Outcome &o)
         return;
     QStringList rows;
     for (const WindowRow &w : d.windows)
-        rows << QStringLiteral("{\"first\":%1,\"last\":%2,\"r\":%3,\"k\":%4,\"scanned\":%5,\"chosen\":%6}")
+        rows << QStringLiteral("{\"first\":%1,\"last\":%2,\"r\":%3,\"k\":%4,\"scanned\":%5,\"chosen\":%6%7}")
                     .arg(w.first)
                     .arg(w.last)
-                    .arg(jsonFloat(w.absR), jsonString(w.k), jsonBool(w.scanned), jsonBool(w.chosen));
+                    .arg(jsonFloat(w.absR), jsonString(w.k), jsonBool(w.scanned), jsonBool(w.chosen),
+                         w.passedOver.isEmpty() ? QString() : QStringLiteral(",\"passedOver\":") + jsonString(w.passedOver));
     f << QStringLiteral("\"windows\":[") + rows.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 

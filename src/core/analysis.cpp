@@ -133,8 +133,7 @@ bool FitStraightLine(TestRecord &rec)
             first = scan.chosen;
             last = scan.chosen + n - 1;
         }
-        // A fault ends the run; the best window so far keeps its
-        // correlation, but no range was found.
+        // No window could be fitted at all.
         if (scan.faultAt >= 0) {
             rec.FitStopped = stopOf(scan.windows[std::size_t(scan.faultAt)].fault);
             return false;

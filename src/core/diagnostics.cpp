@@ -149,11 +149,16 @@ FitRefusal refusalOf(const TestRecord &rec, const FitDiagnostics &d, const Windo
                     .arg(rec.CalcPoint[0])
                     .arg(rec.CalcPoint[1])};
     case FitStop::EqualTimes:
-        return {QStringLiteral("equal-times"),
-                QStringLiteral("%1 の経過時間がすべて同じため、直線を決められません。").arg(faultRange())};
-    case FitStop::EqualHeads:
-        return {QStringLiteral("equal-heads"),
-                QStringLiteral("%1 の水位差がすべて同じため、直線を決められません。").arg(faultRange())};
+    case FitStop::EqualHeads: {
+        const bool times = rec.FitStopped == FitStop::EqualTimes;
+        const QString code = times ? QStringLiteral("equal-times") : QStringLiteral("equal-heads");
+        const QString what = times ? QStringLiteral("経過時間") : QStringLiteral("水位差");
+        if (rec.AutoCalc == 1 && scan.faultAt >= 0)
+            return {code, QStringLiteral("自動計算のどの範囲（%1点ずつ）も直線を決められません（最初の %2 は%3がすべて同じです）。")
+                              .arg(rec.RegressionPoints)
+                              .arg(faultRange(), what)};
+        return {code, QStringLiteral("%1 の%2がすべて同じため、直線を決められません。").arg(faultRange(), what)};
+    }
     case FitStop::ZeroGradient:
         return {QStringLiteral("zero-gradient"), QStringLiteral("当てはめた直線の勾配が0のため、kを求められません。")};
     case FitStop::ZeroSectionLength:
@@ -310,6 +315,12 @@ void warnBetterWindow(FitDiagnostics &d, const TestRecord &rec, const std::vecto
 
 } // namespace
 
+QString PassedOverReason(LineFault fault)
+{
+    return fault == LineFault::EqualTimes ? QStringLiteral("経過時間がすべて同じため飛ばしました")
+                                          : QStringLiteral("水位差がすべて同じため飛ばしました");
+}
+
 QString EffectText(double relativeChange)
 {
     const double percent = relativeChange * 100;
@@ -368,6 +379,8 @@ FitDiagnostics DiagnoseFit(const TestRecord &rec)
                               .k);
         }
         row.scanned = scanRan && w.scanned;
+        if (scanRan && w.passedOver)
+            row.passedOver = PassedOverReason(w.fault);
         d.windows.push_back(std::move(row));
     }
     if (scanRan)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "linefit.h"
+
 #include <QString>
 #include <QVector>
 
@@ -37,6 +39,7 @@ struct WindowRow
     QString k;             // k with this window as the range, "0.00E-0"; "" when none
     bool scanned = false;  // the automatic scan considered it before it stopped
     bool chosen = false;   // it is the fitted range
+    QString passedOver;    // why the scan passed over it unfitted; "" when it did not
 };
 
 // A point of the fit: a reading whose s is above 0.
@@ -109,6 +112,9 @@ constexpr double RecommendedHeadHigh = 0.25;
 // Statistics, interval, head ratios, warnings and the window table of the
 // record's fitted range. The record must hold the results of its latest fit.
 FitDiagnostics DiagnoseFit(const TestRecord &record);
+
+// Why the automatic scan passed over a window it could not fit.
+QString PassedOverReason(LineFault fault);
 
 // A relative change of k as the warnings give it: signed per cent, one
 // decimal below 20 %: "+0.7%", "-10.3%", "+23%".

@@ -83,6 +83,8 @@ WindowScan ScanWindows(const std::vector<LinePoint> &pts, int n)
     float best = 0;
     int falls = 0;
     bool scanning = true;
+    int firstPassed = -1;
+    bool anyFitted = false;
     for (int w = 0; w + n <= m; ++w) {
         ScannedWindow &window = scan.windows[std::size_t(w)];
         window.first = w;
@@ -90,10 +92,13 @@ WindowScan ScanWindows(const std::vector<LinePoint> &pts, int n)
         if (!scanning)
             continue;
         if (!fitted) {
-            scanning = false;
-            scan.faultAt = w;
+            // A flat stretch says nothing about the rest of the test.
+            window.passedOver = true;
+            if (firstPassed < 0)
+                firstPassed = w;
             continue;
         }
+        anyFitted = true;
         const float absR = std::fabs(window.fit.r);
         falls = absR < previous ? falls + 1 : 0;
         previous = absR;
@@ -108,6 +113,8 @@ WindowScan ScanWindows(const std::vector<LinePoint> &pts, int n)
             scan.chosen = w;
         }
     }
+    if (!anyFitted)
+        scan.faultAt = firstPassed;
     return scan;
 }
 

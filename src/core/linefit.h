@@ -46,22 +46,27 @@ bool FitLeastSquares(const std::vector<LinePoint> &points, int first, int last, 
 
 // Every window of n consecutive points, fitted, and the automatic scan over
 // them: it goes from the first window on, takes the one of highest |r| (the
-// earlier on a tie), ends at a window that cannot be fitted and stops at the
-// third fall of |r| in a row. Windows past its end are fitted all the same,
-// for the table, but not marked scanned.
+// earlier on a tie) and stops at the third fall of |r| in a row. A window
+// that cannot be fitted (equal times or equal heads: a logger's flat
+// stretch) is passed over: it is not taken, and the next window's |r| is
+// compared with the last one fitted. Windows past the stop are fitted all
+// the same, for the table, but not marked scanned.
 struct ScannedWindow
 {
     int first = 0; // position of its first point
     LineFault fault = LineFault::None;
     LineFit fit;   // when fault is None
     bool scanned = false;
+    bool passedOver = false; // reached by the scan but not fitted (fault says why)
 };
 struct WindowScan
 {
     std::vector<ScannedWindow> windows;
     int chosen = -1;    // the window taken; -1 when none
     int stoppedAt = -1; // the window of the third fall; -1 when none
-    int faultAt = -1;   // the window that ended the scan; -1 when none
+    // The first window passed over when no window could be fitted, which
+    // refuses the test; -1 otherwise.
+    int faultAt = -1;
 };
 WindowScan ScanWindows(const std::vector<LinePoint> &points, int n);
 

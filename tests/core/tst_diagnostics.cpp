@@ -177,11 +177,11 @@ TEST(Diagnostics, RefusedAnalysesGiveTheirReason)
              r.ElapsedTime[3] = 30;
          }),
          "equal-times", QStringLiteral("No.2～3 の経過時間"), false},
-        {"equal s in a scanned window", spoiled([](TestRecord &r) {
-             for (int i = 4; i <= 7; ++i)
+        {"equal s in every window", spoiled([](TestRecord &r) {
+             for (int i = 1; i <= 9; ++i)
                  r.Level[i][0] = 2;
          }),
-         "equal-heads", QStringLiteral("No.4～7 の水位差"), true},
+         "equal-heads", QStringLiteral("どの範囲（4点ずつ）も直線を決められません（最初の No.1～4 は水位差がすべて同じです）"), false},
         {"L = 0", spoiled([](TestRecord &r) { r.SectionDepth = {10, 10}; }), "zero-section-length",
          QStringLiteral("長さ L が0"), true},
         {"B·L/D below 1", spoiled([](TestRecord &r) { r.HoleDiameter = 5; }), "shape-factor",

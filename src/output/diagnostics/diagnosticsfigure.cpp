@@ -565,7 +565,8 @@ void DrawDiagnosticsPage(DrawTarget &t, const FitDiagnostics &d, const Diagnosti
     textAt(t, left, y,
            tableTitle + (shown.size() < total ? QStringLiteral("（全%1件のうち相関の高い%2件）").arg(total).arg(shown.size())
                                            : QStringLiteral("（%1件）").arg(total))
-               + QStringLiteral("　探索 %1：自動計算が調べた範囲　採用 %2：計算範囲").arg(ScannedMark(), ChosenMark()));
+               + QStringLiteral("　探索 %1：自動計算が調べた範囲　%2：直線を決められず飛ばした範囲　採用 %3：計算範囲")
+                     .arg(ScannedMark(), PassedOverMark(), ChosenMark()));
     y += pitch;
     const double columnWidth = width / 2;
     const double cols[] = {0, 22, 46, 68, 78};
@@ -583,7 +584,7 @@ void DrawDiagnosticsPage(DrawTarget &t, const FitDiagnostics &d, const Diagnosti
             textAt(t, x0 + cols[0], ry, QStringLiteral("%1～%2").arg(row.first).arg(row.last));
             textAt(t, x0 + cols[1], ry, FormatValue(row.absR, u"0.000000"));
             textAt(t, x0 + cols[2], ry, row.k.isEmpty() ? QStringLiteral("－") : row.k);
-            textAt(t, x0 + cols[3], ry, row.scanned ? ScannedMark() : QString());
+            textAt(t, x0 + cols[3], ry, ScanMark(row));
             textAt(t, x0 + cols[4], ry, row.chosen ? ChosenMark() : QString());
         }
     }

@@ -13,6 +13,12 @@ struct TestRecord;
 // The marks of the window table, in the window and on the page alike.
 inline QString ScannedMark() { return QStringLiteral("済"); }
 inline QString ChosenMark() { return QStringLiteral("◎"); }
+inline QString PassedOverMark() { return QStringLiteral("飛"); }
+// The scan column's mark of a window.
+inline QString ScanMark(const WindowRow &row)
+{
+    return row.scanned ? ScannedMark() : !row.passedOver.isEmpty() ? PassedOverMark() : QString();
+}
 
 // A rectangle on the drawing surface, in millimetres.
 struct FigureBox

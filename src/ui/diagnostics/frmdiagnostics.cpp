@@ -53,8 +53,9 @@ FrmDiagnostics::FrmDiagnostics(WLdata *main)
     m_close = new QPushButton(QStringLiteral("閉じる(&L)"));
     m_close->setObjectName(QStringLiteral("CmdClose"));
 
-    auto *tableTitle = new QLabel(QStringLiteral("回帰点数ずつの範囲（探索 %1：自動計算が調べた範囲、採用 %2：計算範囲）")
-                                      .arg(ScannedMark(), ChosenMark()));
+    auto *tableTitle = new QLabel(QStringLiteral("回帰点数ずつの範囲（探索 %1：自動計算が調べた範囲、%2：直線を決められず飛ばした範囲、"
+                                                 "採用 %3：計算範囲）")
+                                      .arg(ScannedMark(), PassedOverMark(), ChosenMark()));
     tableTitle->setWordWrap(true);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_choose);

@@ -45,11 +45,13 @@ QVariant WindowTableModel::data(const QModelIndex &index, int role) const
         case ColumnRange: return QStringLiteral("%1～%2").arg(w.first).arg(w.last);
         case ColumnR: return FormatValue(w.absR, u"0.000000");
         case ColumnK: return w.k.isEmpty() ? QStringLiteral("－") : w.k;
-        case ColumnScanned: return w.scanned ? ScannedMark() : QString();
+        case ColumnScanned: return ScanMark(w);
         case ColumnChosen: return w.chosen ? ChosenMark() : QString();
         default: return {};
         }
     }
+    if (role == Qt::ToolTipRole && !w.passedOver.isEmpty())
+        return w.passedOver;
     if (role == Qt::TextAlignmentRole)
         return int(index.column() == ColumnRange ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     if (role == Qt::FontRole && w.chosen) {

@@ -1041,12 +1041,12 @@ TEST_F(WLdataTest, AFitThatStopsEarlyShowsOnlyWhatItComputed)
          true, 0},
         {"hole diameter 0: only k fails", [&](WLdata &w) { enter(w.fieldWidget(F::PWL2), QStringLiteral("0")); },
          "0.999994", "", {"4", "7"}, true, true, 0},
-        {"a flat window stops the scan after the first",
+        {"a flat window is passed over and the scan goes on",
          [&](WLdata &w) {
              for (int row = 1; row <= 4; ++row)
                  enter(w.levelBox(row), QStringLiteral("5"));
          },
-         "0.683130", "", {"", ""}, false, false, 0},
+         "0.999968", "2.81E-6", {"6", "9"}, true, true, 0},
         {"manual points 2 and 5", [&](WLdata &w) { manual(w, "2", "5"); }, "0.998052", "3.16E-6", {"2", "5"}, true,
          true, 0},
         {"manual point beyond the last reading", [&](WLdata &w) { manual(w, "2", "12"); }, "", "", {"2", "12"},
