@@ -77,7 +77,10 @@ class Aquivo:
         if points:
             args += ["--points", points]
         done = self.run(args + [csv_path, "-o", out])
-        return None if done.returncode == 0 else (done.stderr.strip().splitlines() or ["exit %d" % done.returncode])[-1]
+        if done.returncode == 0:
+            return None
+        why = (done.stderr.strip().splitlines() or ["exit %d" % done.returncode])[-1]
+        return why.replace(csv_path + ": ", "")
 
     def analyse(self, files, points=None):
         """JSON of each file by its path; a file the program could not read is missing."""
@@ -166,6 +169,7 @@ class Record:
         self.true_k = true_k
         self.calc = calc          # manual calculation points (reading numbers), None for automatic
         self.thin = math.ceil(len(times) / TABLE_ROWS) if len(times) > TABLE_ROWS else None
+        assert not (calc and self.thin), "thinning would move the calculation points"
         self.info = info
         self.import_error = None
         self.test_file = None
@@ -308,13 +312,13 @@ def stopped_early(tpl, rng, count):
 
 
 def poor_fit(tpl, rng, count):
-    """Heavy noise on a sparse record, so that even the best window fits badly."""
+    """Log mode with noise of 2-5 % of s0: most fitted ranges have |r| < 0.99."""
     out = []
     for i in range(count):
         s0, T = rng.uniform(0.3, 3.0), loguniform(rng, 5, 5000)
-        times = log_times(T * math.log(20), first=T / 20, per_decade=8)
+        times = log_times(T * math.log(20))
         out.append(Record("poor-fit", i, times, decay(times, s0, T), tpl, rng,
-                          noise=s0 * rng.uniform(0.03, 0.06), true_k=tpl.true_k(T)))
+                          noise=s0 * rng.uniform(0.02, 0.05), true_k=tpl.true_k(T)))
     return out
 
 
@@ -353,6 +357,9 @@ CLEAN = ["clean-log", "clean-1s", "clean-10s", "clean-1mm", "clean-1cm"]
 def make_test_files(program, tpl, records, folder, jobs):
     """Import every record; one the import refuses is written directly, so
     the analysis still sees it."""
+    for r in records:  # the template files first, not written from two threads
+        tpl.variant(folder, r.calc)
+
     def one(r):
         csv_path = os.path.join(folder, r.name + ".csv")
         r.test_file = os.path.join(folder, r.name + ".JFE")
@@ -374,7 +381,8 @@ def analyse_all(program, files, jobs, points=None):
 
 
 def recommended_pass(program, tpl, records, folder, jobs):
-    """k with the recommended range, by whichever command offers it; the reason when none does."""
+    """k with the recommended range, by whichever command offers it. Returns
+    which one it was, None when the binary offers neither."""
     if program.analyse_points:
         results = analyse_all(program, [r.test_file for r in records], jobs, "recommended")
         for r in records:
@@ -386,7 +394,8 @@ def recommended_pass(program, tpl, records, folder, jobs):
             if not program.import_csv(tpl.variant(folder), os.path.join(folder, r.name + ".csv"), path, r.thin,
                                       "recommended"):
                 return path
-        paths = list(concurrent.futures.ThreadPoolExecutor(jobs).map(one, records))
+        with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+            paths = list(pool.map(one, records))
         results = analyse_all(program, [p for p in paths if p], jobs)
         for r, p in zip(records, paths):
             r.recommended = results.get(p) if p else None
@@ -445,7 +454,7 @@ def interval_holds(r, low_key, high_key, parse):
     return (low or 0.0) <= r.true_k <= high
 
 
-def print_figures(program, tpl, by_kind, recommended_how, args):
+def print_figures(program, tpl, by_kind, recommended_how):
     p = print
     p("\nk given at all (no refusal), by kind; 'right' = within %d%% of the true k:" % round(WITHIN * 100))
     for kind, records in by_kind.items():
@@ -472,10 +481,10 @@ def print_figures(program, tpl, by_kind, recommended_how, args):
         logs = by_kind["clean-log"]
         p("\nRecommended range against the automatic one, %d clean log-mode records, 2 mm noise:" % len(logs))
         if recommended_how:
-            p("  with %-28s right %s" % (recommended_how + ":", share(sum(right(r, r.recommended) for r in logs), len(logs))))
+            p("  %-34s right %s" % ("with %s:" % recommended_how, share(sum(right(r, r.recommended) for r in logs), len(logs))))
         else:
-            p("  with --points recommended:   n/a (neither import nor analyse has --points in this binary)")
-        p("  automatic range:             right %s" % share(sum(right(r) for r in logs), len(logs)))
+            p("  %-34s n/a (neither import nor analyse has --points in this binary)" % "with --points recommended:")
+        p("  %-34s right %s" % ("automatic range:", share(sum(right(r) for r in logs), len(logs))))
         band = [r for r in logs if r.result and r.result.get("kRecommendedRange")]
         p("  kRecommendedRange of the automatic run (readings with s/s0 0.15-0.25): present %s, right %s" % (
             share(len(band), len(logs)),
@@ -506,7 +515,8 @@ def print_figures(program, tpl, by_kind, recommended_how, args):
         p("\n95%% interval of k holds the true k, long manual ranges (%d records with k):" % len(records))
         text = [interval_holds(r, "kLow", "kHigh", lambda v: float(v) if v else None) for r in records]
         text = [h for h in text if h is not None]
-        p("  printed kLow..kHigh texts:   %s" % share(sum(text), len(text)))
+        same = sum(r.result["kLow"] == r.result["kHigh"] for r in records)
+        p("  printed kLow..kHigh texts:   %s (the two print alike on %d)" % (share(sum(text), len(text)), same))
         if records and "kLowValue" in records[0].result:
             values = [interval_holds(r, "kLowValue", "kHighValue", lambda v: float(v) if v is not None else None)
                       for r in records]
@@ -529,6 +539,11 @@ def print_figures(program, tpl, by_kind, recommended_how, args):
         p("  poor-fit records whose fitted |r| < 0.99: %d of %d with r; `poor-fit` on them: %s" % (
             len(low), len(poor), share(fired, len(low)) if program.knows_code("poor-fit") else "n/a (no such warning)"))
 
+    p("\nEvery warning code, by kind (records with k):")
+    for kind, records in by_kind.items():
+        with_k = [r for r in records if k_of(r.result) is not None]
+        p("  %-18s %s" % (kind, tally(c for r in with_k for c in codes(r.result)) or "none"))
+
 
 # ---------------------------------------------------------------- main
 
@@ -550,13 +565,14 @@ def main():
 
     started = time.time()
     tpl = Template(args.template)
-    rng = random.Random(args.seed)
     folder = tempfile.mkdtemp(prefix="aquivo-accuracy-")
     try:
         data_dir = os.path.join(folder, "data")
         os.mkdir(data_dir)
         program = Aquivo(args.binary, data_dir)
-        records = [r for kind in kinds for r in KINDS[kind](tpl, rng, args.count)]
+        # A generator of its own per kind: a kind's records do not depend on
+        # which other kinds run.
+        records = [r for kind in kinds for r in KINDS[kind](tpl, random.Random("%d/%s" % (args.seed, kind)), args.count)]
         by_kind = {}
         for r in records:
             by_kind.setdefault(r.kind, []).append(r)
@@ -574,7 +590,7 @@ def main():
             r.result = results.get(r.test_file)
         how = recommended_pass(program, tpl, by_kind["clean-log"], folder, args.jobs) if "clean-log" in by_kind else None
 
-        print_figures(program, tpl, by_kind, how, args)
+        print_figures(program, tpl, by_kind, how)
         print("\n%d records in %.0f s" % (len(records), time.time() - started))
     finally:
         if args.keep:

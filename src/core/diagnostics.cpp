@@ -221,30 +221,22 @@ void warnFirstReading(FitDiagnostics &d, const TestRecord &rec, const std::vecto
          EffectText(other / k - 1));
 }
 
-// k from the readings in the recommended band, and a warning when it is
-// not the range's k.
+// k over the recommended range, and a warning when it is not the range's k.
 void checkBand(FitDiagnostics &d, const TestRecord &rec, const std::vector<LinePoint> &pts, double k)
 {
-    if (!(d.s0 > 0))
+    const RecommendedRange range = FindRecommendedRange(rec);
+    if (!range.ok)
         return;
-    std::vector<LinePoint> band;
-    for (int i = 0; i < d.points.size(); ++i) {
-        const double ratio = d.points[i].s / d.s0;
-        if (ratio >= RecommendedHeadLow && ratio <= RecommendedHeadHigh) {
-            band.push_back(pts[std::size_t(i)]);
-            d.bandReadings << d.points[i].reading;
-        }
-    }
-    if (band.size() < 2)
-        return;
-    const double kBand = kOfRange(rec, band, 0, int(band.size()) - 1);
+    for (int i = range.firstPos; i <= range.lastPos; ++i)
+        d.bandReadings << pts[std::size_t(i)].reading;
+    const double kBand = kOfRange(rec, pts, range.firstPos, range.lastPos);
     d.kRecommendedRange = kText(kBand);
     if (!(kBand > 0) || !(k > 0) || std::fabs(kBand / k - 1) <= kMattersToK)
         return;
     warn(d, "outside-recommended-range", QStringLiteral("推奨範囲のkと違う"),
-         QStringLiteral("推奨範囲内に %1 の%2点があり、これらで求めると k = %3 m/s で、計算範囲のkと %4 違います。推奨範囲 s/s0 = 0.15～0.25 は Butler (1998) による Hvorslev 法の目安で、JGSの規定ではありません。")
+         QStringLiteral("推奨範囲 s/s0 = 0.15～0.25 による %1 の%2点で求めると k = %3 m/s で、計算範囲のkと %4 違います。推奨範囲は Butler (1998) による Hvorslev 法の目安で、JGSの規定ではありません。")
              .arg(ReadingList(d.bandReadings))
-             .arg(band.size())
+             .arg(d.bandReadings.size())
              .arg(kText(kBand), EffectText(kBand / k - 1)),
          EffectText(kBand / k - 1));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calcrange.h"
 #include "linefit.h"
 
 #include <QString>
@@ -82,10 +83,9 @@ struct FitDiagnostics
     // how much k owes to the choice of the range.
     std::optional<NeighbourWindow> earlier;
     std::optional<NeighbourWindow> later;
-    // k fitted over the readings whose s/s0 lies in the recommended band
-    // (at least two of them); "" when there are fewer.
+    // k fitted over the recommended range; "" when there is none.
     QString kRecommendedRange;
-    QVector<int> bandReadings; // reading numbers in the band
+    QVector<int> bandReadings; // reading numbers of the recommended range
     std::optional<double> headRatio1; // s/s0 of the fitted line at the range ends
     std::optional<double> headRatio2;
     double s0 = 0;             // s of the first reading whose s is above 0
@@ -103,11 +103,6 @@ struct FitDiagnostics
 
     bool hasRange() const { return rangeFirst >= 0 && rangeLast >= rangeFirst; }
 };
-
-// The normalized-head band recommended for the straight line (Butler 1998,
-// for the Hvorslev method; JGS sets none).
-constexpr double RecommendedHeadLow = 0.15;
-constexpr double RecommendedHeadHigh = 0.25;
 
 // Statistics, interval, head ratios, warnings and the window table of the
 // record's fitted range. The record must hold the results of its latest fit.

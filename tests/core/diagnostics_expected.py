@@ -104,9 +104,31 @@ def neighbours(geo, pts, rng):
     return earlier, later
 
 
+def recommended(pts, s0):
+    """The recommended range: the points from the first to the last whose
+    s/s0 lies in 0.15-0.25; with none there, the two that straddle it; then
+    grown to three by the neighbour nearer the band, the later on a tie."""
+    ratios = [10 ** p[1] / s0 for p in pts]
+    far = [max(q - 0.25, 0.15 - q, 0) for q in ratios]
+    inside = [i for i, d in enumerate(far) if d == 0]
+    if inside:
+        lo, hi = inside[0], inside[-1]
+    else:
+        below = [i for i, q in enumerate(ratios) if q < 0.15 and i > 0]
+        if not below:
+            return []
+        lo, hi = below[0] - 1, below[0]
+    while hi - lo + 1 < 3 and (lo > 0 or hi + 1 < len(pts)):
+        if hi + 1 < len(pts) and (lo == 0 or far[hi + 1] <= far[lo - 1]):
+            hi += 1
+        else:
+            lo -= 1
+    return pts[lo:hi + 1]
+
+
 def band_k(geo, pts, s0):
-    """k of the readings whose s/s0 lies in 0.15-0.25, when two or more do."""
-    band = [p for p in pts if 0.15 <= 10 ** p[1] / s0 <= 0.25]
+    """k of the recommended range."""
+    band = recommended(pts, s0)
     return e_form(k_of_points(geo, band)) if len(band) >= 2 else ''
 
 
@@ -164,7 +186,7 @@ if __name__ == '__main__':
     print('    // worked 1-4 against 2-5: %+.2f%%' % ((k25 / k14 - 1) * 100))
     # The curved record's range 2-5 against the readings in the band.
     cpts = points(curved_t, curved_l)
-    band = [p for p in cpts if 0.15 <= 10 ** p[1] / f32(curved_l[0]) <= 0.25]
+    band = recommended(cpts, f32(curved_l[0]))
     k_band = k_of_points(GEO, band)
     k_early = k_of_points(GEO, cpts[1:5])
     print('    // curved 2-5 (%s) against band %s (%s): %+.2f%%'

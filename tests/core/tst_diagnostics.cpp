@@ -44,14 +44,14 @@ struct StatsCase
 
 const StatsCase kStats[] = {
     {"worked", WorkedTimes, WorkedLevels, 0, 0, 4, 7, 0.999987959898, 4.57078773098e-06, "2.93E-6", "2.90E-6", "2.96E-6",
-     0.511028814034, 0.235720288521, "2.95E-6", "2.85E-6", ""},
+     0.511028814034, 0.235720288521, "2.95E-6", "2.85E-6", "2.82E-6"},
     {"three points", {0, 60, 120, 180, 240}, {5.0f, 3.1f, 2.05f, 1.3f, 0.9f}, 2, 4, 2, 4, 0.99922528972,
-     8.7577600632e-05, "4.93E-6", "3.19E-6", "6.67E-6", 0.624346182083, 0.261822575891, "5.06E-6", "4.67E-6", ""},
+     8.7577600632e-05, "4.93E-6", "3.19E-6", "6.67E-6", 0.624346182083, 0.261822575891, "5.06E-6", "4.67E-6", "4.67E-6"},
     {"noisy",
      {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220},
      {6.0f, 5.2f, 4.31f, 3.95f, 3.1f, 2.86f, 2.31f, 2.12f, 1.66f, 1.58f, 1.21f, 1.13f},
      2, 12, 2, 12, 0.99340005554, 9.12382457074e-05, "5.26E-6", "4.94E-6", "5.59E-6", 0.858940270224,
-     0.182957176804, "5.31E-6", "", "2.33E-6"},
+     0.182957176804, "5.31E-6", "", "5.70E-6"},
     {"curved", kCurvedT, kCurvedL, 2, 10, 2, 10, 0.934709912449, 0.000137617692256, "2.16E-6", "1.65E-6", "2.67E-6",
      0.49596350789, 0.108187973358, "2.72E-6", "", "1.76E-6"},
 };
@@ -443,7 +443,7 @@ TEST(Diagnostics, WarningsSayWhatTheyDoToK)
         {"curvature", {kCurvedT, kCurvedL}, 2, 10, "curvature", "-185%", QStringLiteral("2次の係数の95%信頼区間が0を含みません")},
         // Readings 5-8 against 2-5 (diagnostics_expected.py: -50.36 %).
         {"band", {kCurvedT, kCurvedL}, 2, 5, "outside-recommended-range", "-50%",
-         QStringLiteral("推奨範囲内に No.5～8 の4点があり")},
+         QStringLiteral("推奨範囲 s/s0 = 0.15～0.25 による No.5～8 の4点で求めると k = 1.76E-6 m/s")},
         {"later window", {kLateT, kLateL}, 0, 0, "better-window-after-stop", "+4.3%", QStringLiteral("No.8～11")},
         {"two points", {WorkedTimes, WorkedLevels}, 2, 3, "few-points", "", QStringLiteral("3点未満")},
         {"rebound", reboundDecays(0.020)[0], 2, 30, "oscillation", "", QStringLiteral("No.9（20.0 mm）")},
