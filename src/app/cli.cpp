@@ -159,6 +159,17 @@ void printErr(const QString &line)
     std::fputc('\n', stderr);
 }
 
+bool helpAsked(const QStringList &args)
+{
+    return args.contains(QLatin1String("--help")) || (!args.isEmpty() && args.constFirst() == QLatin1String("-h"));
+}
+
+int printUsage(const QString &usage)
+{
+    printOut(usage);
+    return ExitOk;
+}
+
 int usageError(const QString &command, const QString &reason, const QString &usage)
 {
     if (!reason.isEmpty())

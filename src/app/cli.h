@@ -75,6 +75,11 @@ int finishStandardOutput(int code);
 // nothing when not wanted.
 std::function<bool(int done, int total)> pageProgress(bool wanted);
 
+// Whether a subcommand's words ask for its usage (--help or -h).
+bool helpAsked(const QStringList &args);
+// The usage on stdout, for --help; returns ExitOk.
+int printUsage(const QString &usage);
+
 // Prints "aquivo <command>: <reason>" (when there is a reason) and the
 // command's usage line to stderr; returns ExitUsage.
 int usageError(const QString &command, const QString &reason, const QString &usage);

@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "core/analysis.h"
+#include "core/calcrange.h"
 #include "core/diagnostics.h"
 #include "core/numberformat.h"
 #include "core/settings.h"
@@ -166,10 +167,20 @@ QString readableLine(const QString &path, const TestRecord &r, const Outcome &o)
 
 int runAnalyse(QStringList args)
 {
-    const Arguments parsed = parseArguments(args, {}, {QStringLiteral("--json"), QStringLiteral("--windows")});
-    const QString usage = QStringLiteral("使い方: aquivo analyse [--data-dir DIR] [--json [--windows]] FILE...");
+    const QString usage =
+        QStringLiteral("使い方: aquivo analyse [--data-dir DIR] [--json [--windows]] [--points auto|recommended] FILE...");
+    if (helpAsked(args))
+        return printUsage(usage);
+    const Arguments parsed =
+        parseArguments(args, {{QStringLiteral("--points")}}, {QStringLiteral("--json"), QStringLiteral("--windows")});
     if (!parsed.error.isEmpty() || parsed.files.isEmpty())
         return usageError(QStringLiteral("analyse"), parsed.error, usage);
+    std::optional<CalcPointsChoice> points;
+    if (parsed.values.contains(QStringLiteral("--points"))) {
+        points = CalcPointsChoiceFromKey(parsed.value(QStringLiteral("--points")));
+        if (!points)
+            return usageError(QStringLiteral("analyse"), QStringLiteral("--points には auto か recommended を指定してください。"), usage);
+    }
     const QString dataFolder = dataFolderOf(parsed);
     if (dataFolder.isEmpty())
         return ExitFileError;
@@ -187,6 +198,10 @@ int runAnalyse(QStringList args)
             ++failures;
             continue;
         }
+        // Points chosen here are reported as if set; the file is not changed.
+        QString refused;
+        if (points && !ApplyCalcPoints(record, *points, &refused))
+            printErr(QStringLiteral("%1: %2（ファイルの計算点で解析します）").arg(path, refused));
         outcome.analysable = FitStraightLine(record) && record.CalcPoint[0] != 0;
         outcome.diagnostics = DiagnoseFit(record);
         outcome.windows = windows;

@@ -21,6 +21,8 @@ int deliverUsageError(const QString &reason)
 
 int runDeliver(QStringList args)
 {
+    if (helpAsked(args))
+        return printUsage(QString::fromUtf16(kDeliverUsage));
     const QString overwrite = QStringLiteral("--overwrite");
     const QString strict = QStringLiteral("--strict");
     const QString flat = QStringLiteral("--flat");

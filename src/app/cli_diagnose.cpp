@@ -25,6 +25,8 @@ int diagnoseUsageError(const QString &reason)
 
 int runDiagnose(QStringList args)
 {
+    if (helpAsked(args))
+        return printUsage(QString::fromUtf16(kDiagnoseUsage));
     const Arguments parsed =
         parseArguments(args, {{QStringLiteral("-o"), QStringLiteral("--output")}, {QStringLiteral("--format")}});
     if (!parsed.error.isEmpty())

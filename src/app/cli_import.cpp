@@ -21,7 +21,7 @@ const char16_t kImportUsage[] =
     u"                     [--time auto|seconds|minutes|clock|datetime]\n"
     u"                     [--value level-m|level-cm|head-m|head-cm|kpa] [--sensor-depth M]\n"
     u"                     [--baro-kpa X | --baro FILE] [--start ROW] [--thin all|every:N|log:N]\n"
-    u"                     FILE -o OUT.JFE";
+    u"                     [--points auto|recommended] FILE -o OUT.JFE";
 
 int importUsageError(const QString &reason)
 {
@@ -67,7 +67,8 @@ ImportArguments readImportArguments(const QStringList &args)
                                              {QStringLiteral("--baro-kpa")},
                                              {QStringLiteral("--baro")},
                                              {QStringLiteral("--start")},
-                                             {QStringLiteral("--thin")}});
+                                             {QStringLiteral("--thin")},
+                                             {QStringLiteral("--points")}});
     const auto refuse = [&a](const QString &reason) {
         a.error = reason;
         return a;
@@ -145,6 +146,12 @@ ImportArguments readImportArguments(const QStringList &args)
             return refuse(QStringLiteral("--thin には all, every:N, log:N のいずれかを指定してください (N は 1 以上)。"));
         o.thinning = *thinning;
     }
+    if (has("--points")) {
+        const std::optional<CalcPointsChoice> points = CalcPointsChoiceFromKey(parsed.value(QStringLiteral("--points")));
+        if (!points)
+            return refuse(QStringLiteral("--points には auto か recommended を指定してください。"));
+        o.points = *points;
+    }
     return a;
 }
 
@@ -152,6 +159,8 @@ ImportArguments readImportArguments(const QStringList &args)
 
 int runImport(QStringList args)
 {
+    if (helpAsked(args))
+        return printUsage(QString::fromUtf16(kImportUsage));
     ImportArguments a = readImportArguments(args);
     if (!a.error.isEmpty())
         return importUsageError(a.error);
@@ -193,7 +202,8 @@ int runImport(QStringList args)
         printErr(QStringLiteral("%1: 測定値が試験の表に入りません。").arg(a.input));
         return ExitFileError;
     }
-    ComputeDifferences(record);
+    if (const QString note = ChooseImportedCalcPoints(record, o.points); !note.isEmpty())
+        printErr(QStringLiteral("%1: %2").arg(a.input, note));
     const TestFileResult written = WriteTestFile(record, a.output);
     if (!written.ok) {
         printErr(QStringLiteral("%1: %2").arg(a.output, written.error));

@@ -89,6 +89,8 @@ ListArguments readListArguments(const QStringList &args)
 
 int runList(QStringList args)
 {
+    if (helpAsked(args))
+        return printUsage(QString::fromUtf16(kListUsage));
     const ListArguments list = readListArguments(args);
     const Arguments &parsed = list.parsed;
     if (!list.error.isEmpty())

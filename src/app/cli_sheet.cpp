@@ -35,6 +35,8 @@ int styleFromName(const QString &name)
 
 int runSheet(QStringList args)
 {
+    if (helpAsked(args))
+        return printUsage(QString::fromUtf16(kSheetUsage));
     const Arguments parsed = parseArguments(
         args, {{QStringLiteral("-o"), QStringLiteral("--output")}, {QStringLiteral("--style")}},
         {QStringLiteral("--progress")});

@@ -19,6 +19,8 @@ const char16_t kXmlUsage[] = u"使い方: aquivo xml [--data-dir DIR] FILE.JFE [
 
 int runXml(QStringList args)
 {
+    if (helpAsked(args))
+        return printUsage(QString::fromUtf16(kXmlUsage));
     const Arguments parsed = parseArguments(args, {{QStringLiteral("-o"), QStringLiteral("--output")}});
     if (!parsed.error.isEmpty() || parsed.files.size() != 1) {
         const QString reason = !parsed.error.isEmpty() ? parsed.error

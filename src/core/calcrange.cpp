@@ -108,4 +108,13 @@ bool ApplyCalcPoints(TestRecord &rec, CalcPointsChoice choice, QString *reason)
     return true;
 }
 
+QString ChooseImportedCalcPoints(TestRecord &rec, CalcPointsChoice choice)
+{
+    QString reason;
+    if (ApplyCalcPoints(rec, choice, &reason))
+        return QString();
+    ApplyCalcPoints(rec, CalcPointsChoice::Auto, nullptr);
+    return reason + QStringLiteral("計算点は自動計算で決めます。");
+}
+
 } // namespace aquivo

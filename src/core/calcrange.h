@@ -42,4 +42,9 @@ std::optional<CalcPointsChoice> CalcPointsChoiceFromKey(const QString &key);
 // recommended range changes nothing and gives its reason.
 bool ApplyCalcPoints(TestRecord &record, CalcPointsChoice choice, QString *reason);
 
+// The calculation points of readings just imported: the choice, or the
+// automatic scan when the recommended range is not reached, whose reason
+// is then returned ("" otherwise).
+QString ChooseImportedCalcPoints(TestRecord &record, CalcPointsChoice choice);
+
 } // namespace aquivo

@@ -39,6 +39,8 @@ QString LoggerChoicesText(const LoggerChoices &choices)
     lines.add(QStringLiteral("SensorDepth=%1").arg(o.sensorDepth ? QString::number(*o.sensorDepth, 'g', 17) : QString()));
     lines.add(QStringLiteral("BaroKpa=%1").arg(QString::number(o.baroKpa, 'g', 17)));
     lines.add(QStringLiteral("Thinning=%1").arg(LoggerThinningKey(o.thinning)));
+    lines.add(QStringLiteral("Points=%1").arg(o.points == CalcPointsChoice::Recommended ? QStringLiteral("recommended")
+                                                                                       : QStringLiteral("auto")));
     lines.add(QStringLiteral("LastFolder=%1").arg(OneLineText(choices.lastFolder)));
     return lines.text();
 }
@@ -70,6 +72,8 @@ LoggerChoices ReadLoggerChoicesText(const QString &text)
             o.baroKpa = ReadDouble(value).value_or(o.baroKpa);
         } else if (key == QLatin1String("Thinning")) {
             o.thinning = LoggerThinningFromKey(value).value_or(o.thinning);
+        } else if (key == QLatin1String("Points")) {
+            o.points = CalcPointsChoiceFromKey(value).value_or(o.points);
         } else if (key == QLatin1String("LastFolder")) {
             choices.lastFolder = value;
         }

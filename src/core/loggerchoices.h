@@ -12,6 +12,10 @@ namespace aquivo {
 // layout.
 struct LoggerChoices
 {
+    // The dialog sets the calculation points by the recommended range unless
+    // told otherwise.
+    LoggerChoices() { options.points = CalcPointsChoice::Recommended; }
+
     LoggerImportOptions options;     // startLine, startTime and baroFile are not kept
     QString lastFolder;              // where the last logger file was chosen
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calcrange.h"
 #include "testrecord.h"
 
 #include <QByteArrayView>
@@ -78,6 +79,8 @@ struct LoggerImportOptions
     std::optional<double> startTime;
     LoggerThinning thinning;
     int maxData = DefaultMaxData;
+    // The calculation points the imported test gets.
+    CalcPointsChoice points = CalcPointsChoice::Auto;
 };
 
 // The whole record seen at a glance, for choosing the start row: a few

@@ -3,6 +3,7 @@
 #include "recordcommand.h"
 
 #include "core/analysis.h"
+#include "core/calcrange.h"
 
 namespace aquivo {
 
@@ -17,6 +18,18 @@ void TestDocument::pushEdit(const TestRecord &before, const QString &text, int m
         return;
     m_stack.push(new RecordCommand(*this, before, m_record, text, mergeKey));
     followClean();
+}
+
+bool TestDocument::useRecommendedRange(QString *reason)
+{
+    const TestRecord before = m_record;
+    if (!ApplyCalcPoints(m_record, CalcPointsChoice::Recommended, reason)) {
+        // The differences were brought up to date; the inputs are as they were.
+        return false;
+    }
+    pushEdit(before, QStringLiteral("推奨範囲で計算"));
+    Q_EMIT changed();
+    return true;
 }
 
 void TestDocument::startFresh()

@@ -31,6 +31,11 @@ public:
     // A save succeeded: this is the unmodified state.
     void markSaved();
 
+    // Sets the calculation points to the recommended range and fits, as one
+    // step. False, nothing changed, with the reason when the recovery
+    // never reaches the range.
+    bool useRecommendedRange(QString *reason);
+
     // For the commands: puts saved inputs back and analyses.
     void restoreInputs(const TestRecord &inputs);
 

@@ -18,7 +18,7 @@ check "json n" '[[ "$out" == *\"n\":4,* ]]'
 check "json r2" '[[ "$out" == *\"r2\":0.9999879598* ]]'
 check "json gradient error" '[[ "$out" == *\"gradientStdErr\":4.570787* ]]'
 check "json interval" '[[ "$out" == *\"kLow\":\"2.90E-6\",\"kHigh\":\"2.96E-6\",* ]]'
-check "json neighbours" '[[ "$out" == *\"kNeighbours\":\[\"2.95E-6\",\"2.85E-6\"\],\"kRecommendedRange\":\"\",* ]]' || echo "got: $out"
+check "json neighbours" '[[ "$out" == *\"kNeighbours\":\[\"2.95E-6\",\"2.85E-6\"\],\"kRecommendedRange\":\"2.82E-6\",* ]]' || echo "got: $out"
 check "json no reason" '[[ "$out" == *\"reason\":null,* ]]'
 check "json head ratios" '[[ "$out" == *\"headRatio1\":0.51102881*,\"headRatio2\":0.23572028* ]]'
 check "json no warnings" '[[ "$out" == *\"warnings\":\[\]} ]]'

@@ -52,6 +52,13 @@ FrmDiagnostics::FrmDiagnostics(WLdata *main)
     // C belongs to the choice of a row here.
     m_close = new QPushButton(QStringLiteral("閉じる(&L)"));
     m_close->setObjectName(QStringLiteral("CmdClose"));
+    m_recommended = new QPushButton(QStringLiteral("推奨範囲で計算(&R)"));
+    m_recommended->setObjectName(QStringLiteral("CmdRecommended"));
+    m_recommended->setToolTip(QStringLiteral("s/s0 = 0.15～0.25 の測定値を計算範囲にします（Butler 1998、Hvorslev 法の目安）"));
+    m_note = new QLabel;
+    m_note->setObjectName(QStringLiteral("lblNote"));
+    m_note->setWordWrap(true);
+    m_note->setStyleSheet(QStringLiteral("color:#b00000"));
 
     auto *tableTitle = new QLabel(QStringLiteral("回帰点数ずつの範囲（探索 %1：自動計算が調べた範囲、%2：直線を決められず飛ばした範囲、"
                                                  "採用 %3：計算範囲）")
@@ -59,6 +66,7 @@ FrmDiagnostics::FrmDiagnostics(WLdata *main)
     tableTitle->setWordWrap(true);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_choose);
+    buttons->addWidget(m_recommended);
     buttons->addStretch(1);
     buttons->addWidget(m_close);
     auto *side = new QVBoxLayout;
@@ -66,6 +74,7 @@ FrmDiagnostics::FrmDiagnostics(WLdata *main)
     side->addWidget(m_warnings);
     side->addWidget(tableTitle);
     side->addWidget(m_table, 1);
+    side->addWidget(m_note);
     side->addLayout(buttons);
 
     auto *layout = new QHBoxLayout(this);
@@ -81,6 +90,11 @@ FrmDiagnostics::FrmDiagnostics(WLdata *main)
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(m_table, &QTableView::doubleClicked, this, &FrmDiagnostics::chooseSelectedRow);
     connect(m_choose, &QPushButton::clicked, this, &FrmDiagnostics::chooseSelectedRow);
+    connect(m_recommended, &QPushButton::clicked, this, [this] {
+        QString reason;
+        const bool used = m_main->document().useRecommendedRange(&reason);
+        m_note->setText(used ? QString() : reason);
+    });
     connect(m_plot, &DiagnosticsPlot::rangeDragged, this, &FrmDiagnostics::choose);
     connect(main, &WLdata::analysed, this, &FrmDiagnostics::refresh);
     connect(main, &WLdata::closed, this, &QWidget::close);
@@ -91,6 +105,7 @@ FrmDiagnostics::FrmDiagnostics(WLdata *main)
 
 void FrmDiagnostics::refresh()
 {
+    m_note->clear();
     const FitDiagnostics d = DiagnoseFit(m_main->record());
     m_plot->setDiagnostics(d);
     m_stats->setText(DiagnosticStatLines(d).join(QLatin1Char('\n')));

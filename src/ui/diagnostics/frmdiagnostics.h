@@ -30,6 +30,8 @@ public:
     QTableView *windowTable() const { return m_table; }
     QPushButton *chooseButton() const { return m_choose; }
     QPushButton *closeButton() const { return m_close; }
+    QPushButton *recommendedButton() const { return m_recommended; }
+    QLabel *noteLabel() const { return m_note; }
     QLabel *statsLabel() const { return m_stats; }
     QLabel *warningsLabel() const { return m_warnings; }
 
@@ -46,6 +48,8 @@ private:
     WindowTableModel *m_model = nullptr;
     QPushButton *m_choose = nullptr;
     QPushButton *m_close = nullptr;
+    QPushButton *m_recommended = nullptr;
+    QLabel *m_note = nullptr; // why the recommended range could not be used
 };
 
 } // namespace aquivo

@@ -9,6 +9,7 @@
 #include "ui/fieldlayout.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -262,6 +263,10 @@ QWidget *FrmTorikomi::buildStartRows()
     rows->addWidget(FieldLabel(QStringLiteral("間引き(&M)"), CmbThin), 1, 0);
     rows->addWidget(CmbThin, 1, 1);
     rows->addWidget(SpnThinN, 1, 2);
+    ChkRecommended = new QCheckBox(QStringLiteral("計算点を推奨範囲（s/s0 = 0.15～0.25）で決める(&A)"));
+    ChkRecommended->setObjectName(QStringLiteral("ChkRecommended"));
+    ChkRecommended->setToolTip(QStringLiteral("外すと、計算点は自動計算（回帰点数ずつの範囲から相関の最も高い範囲）で決めます。"));
+    rows->addWidget(ChkRecommended, 2, 0, 1, 4);
     rows->setColumnStretch(3, 1);
     v->addLayout(rows);
     return group;
@@ -326,6 +331,7 @@ void FrmTorikomi::showChoices()
     m_baroGroup->button(o.baroKpa != 0 ? BaroConstant : BaroNone)->setChecked(true);
     CmbThin->setCurrentIndex(std::max(0, CmbThin->findData(int(o.thinning.mode))));
     SpnThinN->setValue(std::max(1, o.thinning.n));
+    ChkRecommended->setChecked(o.points == CalcPointsChoice::Recommended);
     --m_filling;
 }
 
@@ -348,6 +354,7 @@ void FrmTorikomi::takeChoices()
     o.startTime.reset();
     o.thinning.mode = LoggerThinningMode(CmbThin->currentData().toInt());
     o.thinning.n = SpnThinN->value();
+    o.points = ChkRecommended->isChecked() ? CalcPointsChoice::Recommended : CalcPointsChoice::Auto;
 }
 
 void FrmTorikomi::enableKinds()

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -56,6 +57,7 @@ public:
     QSpinBox *startBox() const { return SpnStart; }
     QComboBox *thinningBox() const { return CmbThin; }
     QSpinBox *thinningCountBox() const { return SpnThinN; }
+    QCheckBox *recommendedBox() const { return ChkRecommended; }
     QLabel *countLabel() const { return LblCount; }
     QPushButton *importButton() const { return CmdImport; }
     QPushButton *cancelButton() const { return CmdCancel; }
@@ -110,6 +112,7 @@ private:
     QLabel *LblStartTime = nullptr;
     QComboBox *CmbThin = nullptr;
     QSpinBox *SpnThinN = nullptr;
+    QCheckBox *ChkRecommended = nullptr;
     QLabel *LblCount = nullptr;
     QPushButton *CmdImport = nullptr;
     QPushButton *CmdCancel = nullptr;

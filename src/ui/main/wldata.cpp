@@ -118,6 +118,8 @@ void WLdata::buildActions()
     mnuReadme = make(QStringLiteral("使用方法(&R)"), QString(), &WLdata::onUsage);
     mnuAbout = make(QStringLiteral("バージョン情報(&V)"), QString(), &WLdata::onAbout);
     mnuDiagnostics = make(QStringLiteral("解析の詳細(&D)"), QString(), &WLdata::onDiagnostics);
+    mnuRecommended = make(QStringLiteral("推奨範囲で計算(&R)"), QStringLiteral("[解析]-[推奨範囲で計算]"),
+                          &WLdata::onRecommendedRange);
 
     mnuUndo = make(QStringLiteral("元に戻す(&U)"), QString(), &WLdata::undoEdit);
     mnuRedo = make(QStringLiteral("やり直し(&R)"), QString(), &WLdata::redoEdit);
@@ -190,6 +192,7 @@ void WLdata::buildMenus()
     QMenu *analysis = menuBar()->addMenu(QStringLiteral("解析(&O)"));
     analysis->setObjectName(QStringLiteral("mnuAnalysis"));
     analysis->addAction(mnuDiagnostics);
+    analysis->addAction(mnuRecommended);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));

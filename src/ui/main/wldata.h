@@ -130,6 +130,7 @@ public:
     QAction *mnuReadme = nullptr;
     QAction *mnuAbout = nullptr;
     QAction *mnuDiagnostics = nullptr;
+    QAction *mnuRecommended = nullptr;
     QAction *mnuUndo = nullptr;
     QAction *mnuRedo = nullptr;
     // The files used last: "&1 NAME" … "&8 NAME", hidden while unused.
@@ -163,6 +164,7 @@ private:
     void onUsage();
     void onAbout();
     void onDiagnostics(); // wldatadiagnostics.cpp
+    void onRecommendedRange();
 
     // Paste and copy in the reading rows (wldataclipboard.cpp).
     bool onRowClipboardKey(int row, bool level, QKeyEvent *key);

@@ -3,6 +3,7 @@
 
 #include "core/entryrules.h"
 #include "ui/diagnostics/frmdiagnostics.h"
+#include "ui/dialogs/prompter.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -18,6 +19,14 @@ void WLdata::onDiagnostics()
     }
     m_diagnostics->raise();
     m_diagnostics->activateWindow();
+}
+
+void WLdata::onRecommendedRange()
+{
+    commitFocusedField();
+    QString reason;
+    if (!m_doc.useRecommendedRange(&reason))
+        m_prompter->message(this, QStringLiteral("推奨範囲で計算"), reason, Prompter::Icon::Information);
 }
 
 void WLdata::ChooseCalcPoints(int first, int last)

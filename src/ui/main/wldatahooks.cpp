@@ -67,11 +67,15 @@ void WLdata::onLoggerImport()
     const EditScope edit(this, QStringLiteral("測定データの取り込み"));
     if (!ReplaceReadings(m_record, dialog.imported().times, dialog.imported().levels))
         return;
+    const QString note = ChooseImportedCalcPoints(m_record, dialog.options().points);
     m_rows.reset();
     m_selection.clear();
     RefreshRows();
+    FillControls();
     DrawGraph();
     focusRow(0, false);
+    if (!note.isEmpty())
+        m_prompter->message(this, QStringLiteral("測定データの取り込み"), note, Prompter::Icon::Information);
 }
 
 void WLdata::onOptions()

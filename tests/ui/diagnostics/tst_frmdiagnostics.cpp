@@ -209,15 +209,16 @@ TEST_F(FrmDiagnosticsTest, AccessKeysAreUnique)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->chooseButton()->text(), QStringLiteral("この範囲で計算(&C)"));
     EXPECT_EQ(window->closeButton()->text(), QStringLiteral("閉じる(&L)"));
+    EXPECT_EQ(window->recommendedButton()->text(), QStringLiteral("推奨範囲で計算(&R)"));
     QStringList keys;
     for (const QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
         const int amp = b->text().indexOf(QLatin1Char('&'));
         if (amp >= 0 && amp + 1 < b->text().size())
             keys << b->text().mid(amp + 1, 1).toUpper();
     }
-    EXPECT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys.size(), 3);
     keys.removeDuplicates();
-    EXPECT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys.size(), 3);
 }
 
 TEST_F(FrmDiagnosticsTest, ChoosingFromTheImpossibleState)

@@ -342,9 +342,14 @@ TEST_F(LoggerImportCommandTest, ImportReplacesTheReadingsAndKeepsTheHeader)
     QSignalSpy analysed(w.get(), &WLdata::analysed);
     importThroughTheMenu(*w, path, Prompter::Answer::Yes);
 
-    ASSERT_EQ(prompter.said.size(), 1);
+    // The replacement asked, then why the recommended range (on by default)
+    // could not set the points: this recovery never nears the test's h0.
+    ASSERT_EQ(prompter.said.size(), 2);
     EXPECT_TRUE(prompter.said.first().question);
     EXPECT_TRUE(prompter.said.first().text.contains(QStringLiteral("9 件"))) << prompter.said.first().text.toStdString();
+    EXPECT_TRUE(prompter.said.last().text.contains(QStringLiteral("回復が推奨範囲に達していません")))
+        << prompter.said.last().text.toStdString();
+    EXPECT_EQ(w->record().AutoCalc, 1);
     EXPECT_EQ(w->record().ReadingCount, 120);
     EXPECT_EQ(w->record().ElapsedTime[120], 1190.0f);
     EXPECT_EQ(w->record().SurveyName, QStringLiteral("試験ダム調査"));
