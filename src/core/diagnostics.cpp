@@ -33,6 +33,20 @@ void warn(FitDiagnostics &d, const char *code, const QString &title, const QStri
     d.warnings.push_back({QString::fromLatin1(code), title, text, effect});
 }
 
+// The interval's printed ends: each rounded outward, so the printed
+// interval holds the computed one, with a digit more while both print
+// alike.
+void setIntervalTexts(FitDiagnostics &d)
+{
+    static const char16_t *const patterns[] = {u"0.00E-0", u"0.000E-0", u"0.0000E-0"};
+    for (const char16_t *pattern : patterns) {
+        d.kLow = d.kLowValue ? FormatBound(*d.kLowValue, pattern, false) : QString();
+        d.kHigh = FormatBound(*d.kHighValue, pattern, true);
+        if (d.kLow != d.kHigh)
+            break;
+    }
+}
+
 // k of the points [first, last] (positions) taken as the range, as the fit
 // would give it with that range typed in; 0 when it gives none.
 double kOfRange(const TestRecord &rec, const std::vector<LinePoint> &pts, int first, int last)
@@ -433,8 +447,9 @@ FitDiagnostics DiagnoseFit(const TestRecord &rec)
         if (d.analysable && k > 0 && d.gradient > 0) {
             const double halfWidth = d.tQuantile * d.gradientStdErr;
             if (d.gradient - halfWidth > 0)
-                d.kLow = kText(k * (d.gradient - halfWidth) / d.gradient);
-            d.kHigh = kText(k * (d.gradient + halfWidth) / d.gradient);
+                d.kLowValue = k * (d.gradient - halfWidth) / d.gradient;
+            d.kHighValue = k * (d.gradient + halfWidth) / d.gradient;
+            setIntervalTexts(d);
         }
     }
     if (first > 0)

@@ -77,8 +77,13 @@ struct FitDiagnostics
     double gradientStdErr = 0; // SE of the gradient
     double tQuantile = 0;      // two-sided 95 % with n - 2 degrees of freedom
     QString k;                 // k as the record holds it
-    QString kLow;              // the regression's 95 % interval of k; "" when empty
+    // The regression's 95 % interval of k, its ends rounded outward (low
+    // down, high up) at three significant digits, or more (at most five)
+    // until the two differ; "" when empty (kLow: no lower bound above 0).
+    QString kLow;
     QString kHigh;
+    std::optional<double> kLowValue; // the ends unrounded
+    std::optional<double> kHighValue;
     // The windows of the range's length one reading earlier and one later:
     // how much k owes to the choice of the range.
     std::optional<NeighbourWindow> earlier;

@@ -42,16 +42,25 @@ Decimal toDecimal(double v, int significant)
     return d;
 }
 
-// Rounds to keep significant digits, halves away from zero.
-void roundDigits(Decimal &d, int keep)
+// Halves away from zero; toward zero; away from zero.
+enum class Rounding { HalfAway, TowardZero, AwayFromZero };
+
+// Rounds to keep significant digits.
+void roundDigits(Decimal &d, int keep, Rounding mode = Rounding::HalfAway)
 {
     if (d.isZero() || keep >= d.digits.size())
         return;
     if (keep < 0) {
-        d.digits.clear();
+        // Below the last digit kept: nothing, or one unit of that digit.
+        if (mode == Rounding::AwayFromZero) {
+            d.exp10 += 1 - keep;
+            d.digits = "1";
+        } else {
+            d.digits.clear();
+        }
         return;
     }
-    const bool up = d.digits.at(keep) >= '5';
+    const bool up = mode == Rounding::HalfAway ? d.digits.at(keep) >= '5' : mode == Rounding::AwayFromZero;
     d.digits.truncate(keep);
     if (up) {
         int i = keep - 1;
@@ -98,7 +107,7 @@ Pattern parsePattern(QStringView pattern)
     return p;
 }
 
-QString formatDecimal(Decimal d, QStringView patternText)
+QString formatDecimal(Decimal d, QStringView patternText, Rounding mode = Rounding::HalfAway)
 {
     const Pattern p = parsePattern(patternText);
     QString out;
@@ -106,7 +115,7 @@ QString formatDecimal(Decimal d, QStringView patternText)
         int exp = 0;
         QByteArray m;
         if (!d.isZero()) {
-            roundDigits(d, p.decimals + 1);
+            roundDigits(d, p.decimals + 1, mode);
             exp = d.exp10;
             m = d.digits;
         }
@@ -128,7 +137,7 @@ QString formatDecimal(Decimal d, QStringView patternText)
     }
 
     // Keep the digits down to the last decimal of the pattern.
-    roundDigits(d, d.exp10 + 1 + p.decimals);
+    roundDigits(d, d.exp10 + 1 + p.decimals, mode);
     QByteArray intPart, fracPart;
     if (!d.isZero()) {
         const int intLen = d.exp10 + 1;
@@ -231,6 +240,13 @@ QString FormatValue(double value, QStringView pattern)
     if (!std::isfinite(value))
         return QString();
     return formatDecimal(toDecimal(value, 15), pattern);
+}
+
+QString FormatBound(double value, QStringView pattern, bool up)
+{
+    if (!std::isfinite(value))
+        return QString();
+    return formatDecimal(toDecimal(value, 15), pattern, up == (value >= 0) ? Rounding::AwayFromZero : Rounding::TowardZero);
 }
 
 QString FormatValue(float value, QStringView pattern)

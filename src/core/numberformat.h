@@ -17,6 +17,10 @@ QString FormatPattern(int index);
 QString FormatValue(double value, QStringView pattern);
 QString FormatValue(float value, QStringView pattern);
 inline QString FormatValue(int value, QStringView pattern) { return FormatValue(double(value), pattern); }
+// As FormatValue for an end of an interval: rounded down (up false) or up at
+// the pattern's last digit, never to the nearer, so the printed interval
+// holds the one computed. The double is first reduced to 15 digits.
+QString FormatBound(double value, QStringView pattern, bool up);
 
 // Reformats an entry text: a text that is wholly a number is formatted,
 // "" stays "", anything else comes back unchanged.

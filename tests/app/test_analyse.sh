@@ -17,7 +17,7 @@ check "json object" '[[ "$out" == "$expected"* ]]' || echo "got: $out"
 check "json n" '[[ "$out" == *\"n\":4,* ]]'
 check "json r2" '[[ "$out" == *\"r2\":0.9999879598* ]]'
 check "json gradient error" '[[ "$out" == *\"gradientStdErr\":4.570787* ]]'
-check "json interval" '[[ "$out" == *\"kLow\":\"2.90E-6\",\"kHigh\":\"2.96E-6\",* ]]'
+check "json interval" '[[ "$out" == *\"kLow\":\"2.89E-6\",\"kHigh\":\"2.96E-6\",\"kLowValue\":2.8954320963*,\"kHighValue\":2.9570831474*,\"kNeighbours\"* ]]' || echo "got: $out"
 check "json neighbours" '[[ "$out" == *\"kNeighbours\":\[\"2.95E-6\",\"2.85E-6\"\],\"kRecommendedRange\":\"2.82E-6\",* ]]' || echo "got: $out"
 check "json no reason" '[[ "$out" == *\"reason\":null,* ]]'
 check "json head ratios" '[[ "$out" == *\"headRatio1\":0.51102881*,\"headRatio2\":0.23572028* ]]'
@@ -32,7 +32,7 @@ check "six windows" '[ "$(grep -o "\"first\"" <<<"$out" | wc -l)" -eq 6 ]'
 check "--windows without --json is a usage error" '[ $? -eq 2 ]'
 
 out=$("$aquivo" analyse "$data/worked.JFE")
-check "readable line" '[[ "$out" == *"k = 2.93E-6 m/s (95%: 2.90E-6～2.96E-6)  r = 0.999994  計算点 No.4～7" ]]' || echo "got: $out"
+check "readable line" '[[ "$out" == *"k = 2.93E-6 m/s (95%: 2.89E-6～2.96E-6)  r = 0.999994  計算点 No.4～7" ]]' || echo "got: $out"
 
 # Warnings: a curved manual range, and a scan that stopped before a better window.
 out=$("$aquivo" analyse --json "$data/diagnostics/curved.jfe")
@@ -68,7 +68,7 @@ check "unknown version exit code" '[ $? -eq 1 ]'
 sed 's/^4,1,4,7\r$/4,0,0,0\r/' "$data/worked.JFE" > "$tmp/funou.JFE"
 out=$("$aquivo" analyse --json "$tmp/funou.JFE")
 check "not analysable" '[[ "$out" == *"\"k\":\"\""* && "$out" == *"\"analysable\":false"* ]]'
-check "not analysable statistics" '[[ "$out" == *\"n\":null,\"r2\":null,\"gradientStdErr\":null,\"kLow\":\"\",\"kHigh\":\"\",\"kNeighbours\":\[\"\",\"\"\],\"kRecommendedRange\":\"\",\"headRatio1\":null,\"headRatio2\":null,* ]]' || echo "got: $out"
+check "not analysable statistics" '[[ "$out" == *\"n\":null,\"r2\":null,\"gradientStdErr\":null,\"kLow\":\"\",\"kHigh\":\"\",\"kLowValue\":null,\"kHighValue\":null,\"kNeighbours\":\[\"\",\"\"\],\"kRecommendedRange\":\"\",\"headRatio1\":null,\"headRatio2\":null,* ]]' || echo "got: $out"
 check "not analysable reason" '[[ "$out" == *\"reason\":{\"code\":\"marked-impossible\",\"text\":\"解析不能に設定されています。\"},\"warnings\":\[\]} ]]' || echo "got: $out"
 out=$("$aquivo" analyse "$tmp/funou.JFE")
 check "readable reason" '[[ "$out" == *"解析不能  (JFT003、測定値 9 個)  理由：解析不能に設定されています。" ]]' || echo "got: $out"

@@ -57,6 +57,30 @@ def e_form(x):
     return '%sE%d' % (m, e)
 
 
+def bound_form(x, up, digits=3):
+    """An interval end in the "0.00E-0" form rounded outward: down for the
+    low end, up for the high one, from the 15 significant digits a double
+    is reduced to."""
+    from decimal import ROUND_CEILING, ROUND_FLOOR
+    d = Decimal(repr(float('%.15g' % x)))
+    e = d.adjusted()
+    m = d.scaleb(-e).quantize(Decimal(1).scaleb(1 - digits), rounding=ROUND_CEILING if up else ROUND_FLOOR)
+    if m >= 10:
+        m = (m / 10).quantize(Decimal(1).scaleb(1 - digits), rounding=ROUND_CEILING)
+        e += 1
+    return '%sE%d' % (m, e)
+
+
+def interval_forms(low, high):
+    """Both ends outward, a digit more (up to five) while they print alike."""
+    for digits in (3, 4, 5):
+        lo = bound_form(low, False, digits) if low > 0 else ''
+        hi = bound_form(high, True, digits)
+        if lo != hi:
+            break
+    return lo, hi
+
+
 def points(times, levels):
     pts = []
     for i, (t, lv) in enumerate(zip(times, levels), start=1):
@@ -154,8 +178,8 @@ def case(name, times, levels, first, last, geo):
     earlier, later = neighbours(geo, pts, rng)
     print('    // %s: points %d-%d, n = %d, t(%d) = %.12f' % (name, first, last, n, n - 2, q))
     print('    {"%s", %d, %d, %.12g, %.12g, "%s", "%s", "%s", %.12g, %.12g, "%s", "%s", "%s"},'
-          % (name, first, last, r2, sg, e_form(k), e_form(low) if low > 0 else '', e_form(high), h1, h2,
-             earlier, later, band_k(geo, pts, s0)))
+          % ((name, first, last, r2, sg, e_form(k)) + interval_forms(low, high) + (h1, h2,
+             earlier, later, band_k(geo, pts, s0))))
 
 
 WORKED_T = [0, 30, 60, 120, 180, 240, 300, 420, 600]

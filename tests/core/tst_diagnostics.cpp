@@ -43,16 +43,16 @@ struct StatsCase
 };
 
 const StatsCase kStats[] = {
-    {"worked", WorkedTimes, WorkedLevels, 0, 0, 4, 7, 0.999987959898, 4.57078773098e-06, "2.93E-6", "2.90E-6", "2.96E-6",
+    {"worked", WorkedTimes, WorkedLevels, 0, 0, 4, 7, 0.999987959898, 4.57078773098e-06, "2.93E-6", "2.89E-6", "2.96E-6",
      0.511028814034, 0.235720288521, "2.95E-6", "2.85E-6", "2.82E-6"},
     {"three points", {0, 60, 120, 180, 240}, {5.0f, 3.1f, 2.05f, 1.3f, 0.9f}, 2, 4, 2, 4, 0.99922528972,
-     8.7577600632e-05, "4.93E-6", "3.19E-6", "6.67E-6", 0.624346182083, 0.261822575891, "5.06E-6", "4.67E-6", "4.67E-6"},
+     8.7577600632e-05, "4.93E-6", "3.18E-6", "6.68E-6", 0.624346182083, 0.261822575891, "5.06E-6", "4.67E-6", "4.67E-6"},
     {"noisy",
      {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220},
      {6.0f, 5.2f, 4.31f, 3.95f, 3.1f, 2.86f, 2.31f, 2.12f, 1.66f, 1.58f, 1.21f, 1.13f},
-     2, 12, 2, 12, 0.99340005554, 9.12382457074e-05, "5.26E-6", "4.94E-6", "5.59E-6", 0.858940270224,
+     2, 12, 2, 12, 0.99340005554, 9.12382457074e-05, "5.26E-6", "4.93E-6", "5.59E-6", 0.858940270224,
      0.182957176804, "5.31E-6", "", "5.70E-6"},
-    {"curved", kCurvedT, kCurvedL, 2, 10, 2, 10, 0.934709912449, 0.000137617692256, "2.16E-6", "1.65E-6", "2.67E-6",
+    {"curved", kCurvedT, kCurvedL, 2, 10, 2, 10, 0.934709912449, 0.000137617692256, "2.16E-6", "1.64E-6", "2.67E-6",
      0.49596350789, 0.108187973358, "2.72E-6", "", "1.76E-6"},
 };
 
@@ -85,6 +85,33 @@ TEST(Diagnostics, StatisticsAndIntervals)
         EXPECT_NEAR(*d.headRatio2, c.head2, 1e-7);
         EXPECT_EQ(d.residuals.size(), d.n);
     }
+}
+
+// A narrow interval prints its two ends apart: a digit more while they
+// print alike, at most five; the printed ends always hold the computed ones.
+TEST(Diagnostics, NarrowIntervalsKeepTheirWidthWhenPrinted)
+{
+    // Long decays (s is the level here) read to 0.01 mm: intervals of a
+    // few parts in 10^4, which rounding each end to the nearest would
+    // print as one value.
+    int collapsedByNearest = 0;
+    for (const double noise : {0.0, 1e-5, 1e-4, 1e-3}) {
+        SCOPED_TRACE(noise);
+        std::vector<float> t, level;
+        for (int i = 0; i < 200; ++i) {
+            t.push_back(float(i * 5));
+            const double wobble = noise * ((i * 7919) % 13 - 6) / 6.0;
+            level.push_back(float(std::round((6.0 * std::exp(-i * 5 / 400.0) + wobble) * 1e5) / 1e5));
+        }
+        const FitDiagnostics d = DiagnoseFit(RecoveryRecord(t, level, 2, 150));
+        ASSERT_TRUE(d.kLowValue && d.kHighValue);
+        EXPECT_NE(d.kLow, d.kHigh);
+        EXPECT_LE(d.kLow.toDouble(), *d.kLowValue);
+        EXPECT_GE(d.kHigh.toDouble(), *d.kHighValue);
+        EXPECT_EQ(d.kLow.indexOf(QLatin1Char('E')), 4); // three digits do
+        collapsedByNearest += FormatValue(*d.kLowValue, u"0.00E-0") == FormatValue(*d.kHighValue, u"0.00E-0");
+    }
+    EXPECT_GT(collapsedByNearest, 0);
 }
 
 TEST(Diagnostics, NeighboursAreTheWindowsBesideTheRange)

@@ -64,6 +64,36 @@ TEST(FormatValue, FloatInputsShowTheDigitsTyped)
     EXPECT_EQ(FormatValue(0.00187f, u"0.00E-0"), QStringLiteral("1.87E-3"));
 }
 
+// Interval ends round outward at the last digit: down for a low end, up
+// for a high one, a value already at that digit staying as it is (its
+// binary noise beyond 15 digits aside), a carry moving the exponent.
+TEST(FormatBound, RoundsOutward)
+{
+    const struct
+    {
+        double value;
+        const char16_t *pattern;
+        const char *down;
+        const char *up;
+    } cases[] = {
+        {1.0349e-6, u"0.00E-0", "1.03E-6", "1.04E-6"},
+        {1.0351e-6, u"0.00E-0", "1.03E-6", "1.04E-6"},
+        {2.93e-6, u"0.00E-0", "2.93E-6", "2.93E-6"},           // exact at 3 digits
+        {0.1 + 0.2, u"0.00E-0", "3.00E-1", "3.00E-1"},         // 0.30000000000000004
+        {9.9951e-6, u"0.00E-0", "9.99E-6", "1.00E-5"},         // the carry
+        {1.00001e-7, u"0.000E-0", "1.000E-7", "1.001E-7"},
+        {-2.345e-3, u"0.00E-0", "-2.35E-3", "-2.34E-3"},       // down is toward minus
+        {0.0004, u"0.00", "0.00", "0.01"},                     // below the last decimal
+        {12.341, u"0.0", "12.3", "12.4"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(FormatBound(c.value, c.pattern, false), QString::fromLatin1(c.down));
+        EXPECT_EQ(FormatBound(c.value, c.pattern, true), QString::fromLatin1(c.up));
+    }
+    EXPECT_EQ(FormatBound(std::nan(""), u"0.00E-0", true), QString());
+}
+
 TEST(FormatValue, NotFiniteGivesEmpty)
 {
     EXPECT_TRUE(FormatValue(std::numeric_limits<double>::quiet_NaN(), u"0.00").isEmpty());

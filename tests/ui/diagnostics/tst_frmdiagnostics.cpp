@@ -97,7 +97,7 @@ TEST_F(FrmDiagnosticsTest, OpensFromTheMenuOnce)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("解析の詳細"));
     EXPECT_TRUE(window->statsLabel()->text().contains(QStringLiteral("2.93E-6")));
-    EXPECT_TRUE(window->statsLabel()->text().contains(QStringLiteral("回帰による95%信頼区間　2.90E-6～2.96E-6")));
+    EXPECT_TRUE(window->statsLabel()->text().contains(QStringLiteral("回帰による95%信頼区間　2.89E-6～2.96E-6")));
     EXPECT_TRUE(window->statsLabel()->text().contains(
         QStringLiteral("計算範囲の選び方の影響（同じ点数で1点ずらした範囲のk）\n　　1点前 No.3～6：2.95E-6　1点後 No.5～8：2.85E-6")));
     EXPECT_EQ(window->warningsLabel()->text(), QStringLiteral("注意事項はありません。"));
