@@ -255,20 +255,61 @@ void checkBand(FitDiagnostics &d, const TestRecord &rec, const std::vector<LineP
          EffectText(kBand / k - 1));
 }
 
-// A step of s against the fitted line's trend counts when it is larger
-// than both reading noise and twice the fit's scatter taken in s there.
-void warnReversals(FitDiagnostics &d)
+// Reading noise, m, that an oscillation cannot inflate: the median absolute
+// second difference of s after the range (over the record's last half when
+// fewer than ten readings follow it), as a standard deviation; at least
+// half a unit of the last digit the levels are written with.
+double readingNoise(const FitDiagnostics &d, const TestRecord &rec)
+{
+    const int m = d.points.size();
+    int from = d.rangeLast + 1;
+    if (m - from < 10)
+        from = m / 2;
+    std::vector<double> second;
+    for (int i = std::max(from, 1); i + 1 < m; ++i)
+        second.push_back(std::fabs(d.points[i + 1].s - 2 * d.points[i].s + d.points[i - 1].s));
+    double sigma = 0;
+    if (!second.empty()) {
+        std::nth_element(second.begin(), second.begin() + std::ptrdiff_t(second.size() / 2), second.end());
+        // A second difference of white noise has a deviation of σ·√6; the
+        // median of |X| is 0.6745 deviations.
+        sigma = second[second.size() / 2] / (0.6744897501960817 * std::sqrt(6.0));
+    }
+    // The digits the levels are written with: the fewest decimals (up to
+    // six) that hold every level as typed.
+    int decimals = 6;
+    for (int dec = 0; dec < 6; ++dec) {
+        const double scale = std::pow(10.0, dec);
+        bool holds = true;
+        for (int r = 1; r <= rec.ReadingCount && holds; ++r) {
+            const double v = double(rec.Level[std::size_t(r)][0]) * scale;
+            // A float holds about seven digits: what lies past them is no digit.
+            holds = std::fabs(v - std::round(v)) <= 1e-6 * std::max(1.0, std::fabs(v));
+        }
+        if (holds) {
+            decimals = dec;
+            break;
+        }
+    }
+    return std::max(sigma, 0.5 * std::pow(10.0, -decimals));
+}
+
+// A step of s against the fitted line's trend counts when it is larger than
+// 3 mm and than what reading noise gives by chance in one step in a hundred
+// ranges of this length.
+void warnReversals(FitDiagnostics &d, double noise)
 {
     if (d.n < 3 || d.slope == 0)
         return;
-    const double ln10 = std::log(10.0);
+    const int steps = d.n - 1;
+    const double z = NormalQuantileUpper(0.01 / steps);
+    const double threshold = std::max(kReversalFloor, std::sqrt(2.0) * noise * z);
     QStringList found;
     for (int i = d.rangeFirst; i < d.rangeLast; ++i) {
         const double step = d.points[i + 1].s - d.points[i].s;
         if ((d.slope < 0) == (step < 0) || step == 0)
             continue;
-        const double scatter = std::max(d.points[i].s, d.points[i + 1].s) * ln10 * d.residualStdErr;
-        if (std::fabs(step) > kReversalFloor && std::fabs(step) > 2 * scatter)
+        if (std::fabs(step) > threshold)
             found << QStringLiteral("No.%1（%2 mm）")
                          .arg(d.points[i + 1].reading)
                          .arg(FormatValue(std::fabs(step) * 1000, u"0.0"));
@@ -276,8 +317,72 @@ void warnReversals(FitDiagnostics &d)
     if (found.isEmpty())
         return;
     warn(d, "oscillation", QStringLiteral("逆向きの変化"),
-         QStringLiteral("計算範囲内で %1 の水位差が、前の測定値から全体の傾向と逆向きに、3 mm と当てはめのばらつきの2倍を超えて変化しています。水位の振動や読み取りの誤りがないか確認してください。")
-             .arg(found.join(QStringLiteral("、"))));
+         QStringLiteral("計算範囲内で %1 の水位差が、前の測定値から全体の傾向と逆向きに、読み取りのばらつきでは起こりにくい %2 mm を超えて変化しています。水位の振動や読み取りの誤りがないか確認してください。")
+             .arg(found.join(QStringLiteral("、")), FormatValue(threshold * 1000, u"0.0")));
+}
+
+// The head crosses the equilibrium level and comes back: two readings in a
+// row beyond h0 by more than the noise allows, then the record's last
+// tenth back toward h0 by as much. The whole record counts, since an
+// oscillating recovery leaves the straight-line method without ground.
+void warnUnderdamped(FitDiagnostics &d, const TestRecord &rec, double noise)
+{
+    if (d.s0Reading < 1)
+        return;
+    const int count = rec.ReadingCount;
+    const auto displacement = [&rec](int r) {
+        return double(rec.RefPointDepth) + double(rec.Level[std::size_t(r)][0]) - double(rec.EquilibriumLevel);
+    };
+    const double sign = displacement(d.s0Reading) >= 0 ? 1 : -1;
+    const double threshold = std::max(kReversalFloor, 3 * noise);
+    int crossed = 0;
+    for (int r = d.s0Reading + 1; r < count && crossed == 0; ++r) {
+        if (-sign * displacement(r) > threshold && -sign * displacement(r + 1) > threshold)
+            crossed = r;
+    }
+    if (crossed == 0)
+        return;
+    double peak = 0;
+    for (int r = crossed; r <= count; ++r)
+        peak = std::max(peak, -sign * displacement(r));
+    const int tenth = std::max(1, count / 10);
+    std::vector<double> tail;
+    for (int r = count - tenth + 1; r <= count; ++r)
+        tail.push_back(-sign * displacement(r));
+    std::nth_element(tail.begin(), tail.begin() + std::ptrdiff_t(tail.size() / 2), tail.end());
+    const double settled = tail[tail.size() / 2];
+    if (!(peak - settled > threshold))
+        return;
+    warn(d, "underdamped", QStringLiteral("振動する回復"),
+         QStringLiteral("水位が No.%1 から平衡水位 h0 を越えて逆側に %2 mm まで振れ、その後 h0 の側へ戻っています（振動する回復）。"
+                        "直線勾配法は振動する回復には当てはまりません。透水性の高い地盤のための解析方法が必要です。")
+             .arg(crossed)
+             .arg(FormatValue(peak * 1000, u"0.0")));
+}
+
+// Less than half recovered: the last reading's s/s0 above 0.5.
+void warnIncompleteRecovery(FitDiagnostics &d, const TestRecord &rec)
+{
+    const int last = rec.ReadingCount;
+    if (!(d.s0 > 0) || last < 1)
+        return;
+    const double ratio = double(rec.Level[std::size_t(last)][1]) / d.s0;
+    if (!(ratio > 0.5))
+        return;
+    warn(d, "incomplete-recovery", QStringLiteral("回復が不十分"),
+         QStringLiteral("最後の測定値（No.%1）で s/s0 = %2 です。水位差が初めの半分まで回復しないうちに試験を終えているため、kの確かさは低くなります。")
+             .arg(last)
+             .arg(FormatValue(ratio, u"0.00")));
+}
+
+void warnPoorFit(FitDiagnostics &d)
+{
+    const float absR = std::fabs(d.r);
+    if (!(absR < 0.99f))
+        return;
+    warn(d, "poor-fit", QStringLiteral("相関が低い"),
+         QStringLiteral("計算範囲の相関係数 |r| = %1 が 0.99 未満です。測定値が直線によく合っていないため、計算範囲と測定値を確認してください。")
+             .arg(rText(absR)));
 }
 
 void warnCurvature(FitDiagnostics &d, double rss)
@@ -310,7 +415,10 @@ void warnBetterWindow(FitDiagnostics &d, const TestRecord &rec, const std::vecto
         return;
     const WindowRow &row = d.windows[best];
     const double other = kOfRange(rec, pts, best, best + d.windowPoints - 1);
-    const QString effect = other > 0 && k > 0 ? EffectText(other / k - 1) : QString();
+    // Like every warning that compares k: only when it moves k.
+    if (!(other > 0) || !(k > 0) || std::fabs(other / k - 1) <= kMattersToK)
+        return;
+    const QString effect = EffectText(other / k - 1);
     warn(d, "better-window-after-stop", QStringLiteral("探索打切り後により良い範囲"),
          QStringLiteral("自動計算の探索が打ち切られた後に、相関のより高い範囲（No.%1～%2、相関係数 %3、k = %4 m/s）があります。")
              .arg(row.first)
@@ -467,11 +575,15 @@ FitDiagnostics DiagnoseFit(const TestRecord &rec)
     // is nothing for them to weigh.
     if (!d.analysable)
         return d;
+    const double noise = readingNoise(d, rec);
+    warnUnderdamped(d, rec, noise);
+    warnIncompleteRecovery(d, rec);
     warnRisingHead(d);
+    warnPoorFit(d);
     warnFewPoints(d);
     warnFirstReading(d, rec, pts, k);
     checkBand(d, rec, pts, k);
-    warnReversals(d);
+    warnReversals(d, noise);
     warnCurvature(d, rss);
     warnBetterWindow(d, rec, pts, k);
     return d;

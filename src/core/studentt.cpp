@@ -113,4 +113,20 @@ double StudentTQuantileTwoSided(double alpha, double df)
     return t;
 }
 
+double NormalQuantileUpper(double upper)
+{
+    if (!(upper > 0 && upper < 1))
+        return std::numeric_limits<double>::quiet_NaN();
+    // P(Z > z) = erfc(z / √2) / 2 falls with z: bisection to the last bit.
+    double lo = -40, hi = 40;
+    for (int i = 0; i < 200 && hi - lo > 1e-15 * std::max(1.0, std::fabs(lo)); ++i) {
+        const double mid = (lo + hi) / 2;
+        if (std::erfc(mid / std::sqrt(2.0)) / 2 > upper)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return (lo + hi) / 2;
+}
+
 } // namespace aquivo

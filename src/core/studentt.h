@@ -15,4 +15,8 @@ double StudentTTwoSidedTail(double t, double df);
 // degrees of freedom and 0 < alpha < 1; NaN outside that domain.
 double StudentTQuantileTwoSided(double alpha, double df);
 
+// The quantile z of the standard normal with P(Z > z) = upper, for
+// 0 < upper < 1; NaN outside that domain.
+double NormalQuantileUpper(double upper);
+
 } // namespace aquivo

@@ -25,6 +25,10 @@ const std::vector<float> kCurvedL{8.0f, 5.0f, 3.4f, 2.5f, 1.95f, 1.6f, 1.38f, 1.
 const std::vector<float> kLateT{0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330};
 const std::vector<float> kLateL{10.0f, 8.375f, 6.918f, 5.916f, 4.656f, 4.266f,
                                 3.09f, 2.754f, 2.291f, 1.905f, 1.585f, 1.318f};
+// The same, falling faster after reading 8: the later window's k is 27 %
+// above the chosen one's.
+const std::vector<float> kLateSteepL{10.0f, 8.375f, 6.918f, 5.916f, 4.656f, 4.266f,
+                                     3.09f, 2.754f, 2.2f, 1.765f, 1.405f, 1.128f};
 
 // Expected values from tests/core/diagnostics_expected.py: plain python3,
 // float32 steps emulated with struct, sums in double, the t quantile by
@@ -380,6 +384,67 @@ Readings fiveHundred()
     return r;
 }
 
+// Slug tests in highly permeable ground: the head swings past h0 and back,
+// logged every second to the millimetre with 1 mm of noise (s is the level
+// here, so the level turns negative past h0).
+std::vector<Readings> underdampedDecays()
+{
+    std::vector<Readings> all;
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        Noise noise(seed);
+        const double s0 = 1 + 0.1 * seed, tau = 15 + 2 * seed, period = 12 + seed;
+        Readings r;
+        for (int i = 0; i < 150; ++i) {
+            r.t.push_back(float(i));
+            r.level.push_back(roundTo(s0 * std::exp(-i / tau) * std::cos(2 * M_PI * i / period) + noise(0.001), 0.001));
+        }
+        all.push_back(r);
+    }
+    return all;
+}
+
+// A clean recovery with a damped swing of a tenth of s0 in its first
+// minute, every second to the millimetre with 1 mm of noise.
+std::vector<Readings> earlyOscillations()
+{
+    std::vector<Readings> all;
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        Noise noise(seed + 100);
+        const double s0 = 1 + 0.1 * seed, tau = 150 + 20 * seed;
+        Readings r;
+        for (int i = 0; i < 400; ++i) {
+            const double swing = 0.1 * s0 * std::exp(-i / 25.0) * std::sin(2 * M_PI * i / (7 + seed));
+            r.t.push_back(float(i));
+            r.level.push_back(roundTo(s0 * std::exp(-i / tau) + swing + noise(0.001), 0.001));
+        }
+        all.push_back(r);
+    }
+    return all;
+}
+
+// Stopped while s/s0 is still 0.83; and a decay under so much noise that
+// the line does not fit.
+std::vector<Readings> stoppedEarly()
+{
+    std::vector<Readings> all;
+    for (int i = 0; i < 5; ++i)
+        all.push_back(decay(2 + 0.5 * i, -19 * 30 / std::log(0.83), 20, 30, 0.001));
+    return all;
+}
+
+std::vector<Readings> poorFits()
+{
+    std::vector<Readings> all;
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        Noise noise(seed + 200);
+        Readings r = decay(1, 600, 30, 20, 0);
+        for (std::size_t i = 1; i < r.level.size(); ++i)
+            r.level[i] = roundTo(r.level[i] + noise(0.05), 0.001);
+        all.push_back(r);
+    }
+    return all;
+}
+
 struct WarningCase
 {
     const char *name;
@@ -390,7 +455,8 @@ struct WarningCase
 };
 
 const char *const kAll[] = {"few-points", "starts-at-first-reading", "outside-recommended-range", "oscillation",
-                            "curvature", "rising-head", "better-window-after-stop"};
+                            "curvature", "rising-head", "better-window-after-stop", "underdamped",
+                            "incomplete-recovery", "poor-fit"};
 const std::vector<const char *> kQuiet(std::begin(kAll), std::end(kAll));
 
 const WarningCase kWarnings[] = {
@@ -411,7 +477,8 @@ const WarningCase kWarnings[] = {
     {"1 mm rebound", reboundDecays(0.001), 2, -1, {}, {"oscillation"}},
     {"20 mm rebound", reboundDecays(0.020), 2, -1, {"oscillation"}, {}},
     {"rising head", {decay(1, -300, 10, 30, 0.001)}, 0, 0, {"rising-head"}, {"starts-at-first-reading"}},
-    {"late window", one(kLateT, kLateL), 0, 0, {"better-window-after-stop"}, {}},
+    {"late window within 10% of k", one(kLateT, kLateL), 0, 0, {}, {"better-window-after-stop"}},
+    {"late window 27% off", one(kLateT, kLateSteepL), 0, 0, {"better-window-after-stop"}, {}},
     {"late window, manual", one(kLateT, kLateL), 1, 4, {}, {"better-window-after-stop"}},
     // After three falls, 8-11 has |r| 0.99999994 against 0.99999988: both
     // show as 1.000000.
@@ -420,6 +487,13 @@ const WarningCase kWarnings[] = {
          {5.0f, 4.406f, 3.882f, 3.42f, 3.014f, 2.655f, 2.34f, 2.061f, 1.816f, 1.6f, 1.41f, 1.242f}),
      0, 0, {}, {"better-window-after-stop"}},
     {"500 readings, automatic", {fiveHundred()}, 0, 0, {}, {"curvature", "starts-at-first-reading"}},
+    {"underdamped", underdampedDecays(), 0, 0, {"underdamped"}, {}},
+    {"early oscillation, range over it", earlyOscillations(), 2, 60, {"oscillation"}, {"underdamped"}},
+    {"early oscillation, range after it", earlyOscillations(), 150, 300, {}, {"oscillation", "underdamped"}},
+    {"stopped at s/s0 = 0.83", stoppedEarly(), 2, -1, {"incomplete-recovery"}, {"underdamped", "oscillation"}},
+    {"poor fit", poorFits(), 2, -1, {"poor-fit"}, {"underdamped", "incomplete-recovery"}},
+    {"2 mm noise, quiet", noisyDecays(), 2, -1, {},
+     {"underdamped", "oscillation", "incomplete-recovery", "poor-fit"}},
 };
 
 const FitWarning *findWarning(const FitDiagnostics &d, const char *code)
@@ -471,7 +545,7 @@ TEST(Diagnostics, WarningsSayWhatTheyDoToK)
         // Readings 5-8 against 2-5 (diagnostics_expected.py: -50.36 %).
         {"band", {kCurvedT, kCurvedL}, 2, 5, "outside-recommended-range", "-50%",
          QStringLiteral("推奨範囲 s/s0 = 0.15～0.25 による No.5～8 の4点で求めると k = 1.76E-6 m/s")},
-        {"later window", {kLateT, kLateL}, 0, 0, "better-window-after-stop", "+4.3%", QStringLiteral("No.8～11")},
+        {"later window", {kLateT, kLateSteepL}, 0, 0, "better-window-after-stop", "+27%", QStringLiteral("No.8～11")},
         {"two points", {WorkedTimes, WorkedLevels}, 2, 3, "few-points", "", QStringLiteral("3点未満")},
         {"rebound", reboundDecays(0.020)[0], 2, 30, "oscillation", "", QStringLiteral("No.9（20.0 mm）")},
         {"rising", decay(1, -300, 10, 30, 0.001), 0, 0, "rising-head", "", QStringLiteral("平衡水位 h0 と試験方法")},
