@@ -77,14 +77,16 @@ TEST(DiagnosticsFigure, AxesHoldTheReadingsAndTheBand)
         // no decade above it.
         {{0, 60, 120, 180, 240, 300, 360, 420, 480, 540},
          {8.0f, 5.0f, 3.4f, 2.5f, 1.95f, 1.6f, 1.38f, 1.22f, 1.11f, 1.04f}, 2, 10, -1, 0, 600},
-        // A rise above s0: the decade above is shown.
-        {{0, 50, 100, 150}, {2.0f, 3.0f, 2.5f, 1.2f}, 2, 4, -1, 1, 150},
+        // A rise above s0 adds no decade: the axis stops at 1.2.
+        {{0, 50, 100, 150}, {2.0f, 3.0f, 2.5f, 1.2f}, 2, 4, -1, 0, 150},
     };
     for (const Case &c : cases) {
         const FitDiagnostics d = diagnose(c.t, c.level, c.first, c.last);
         const HeadPlotFrame f = headFrame(d);
         EXPECT_EQ(f.decadeLow(), c.decadeLow);
         EXPECT_EQ(f.decadeHigh(), c.decadeHigh);
+        EXPECT_DOUBLE_EQ(f.topLog(), std::log10(1.2));
+        EXPECT_FALSE(f.logTime());
         EXPECT_DOUBLE_EQ(f.timeMax(), c.timeMax);
         for (double t : {0.0, 123.0, c.timeMax})
             EXPECT_NEAR(f.timeOfX(f.xOfTime(t)), t, 1e-9);
@@ -116,11 +118,12 @@ TEST(DiagnosticsFigure, EveryReadingIsDrawn)
             EXPECT_EQ(plotMarks(target, f, QStringLiteral("●")).size(), d.n);
             EXPECT_TRUE(plotMarks(target, f, QStringLiteral("△")).isEmpty());
             EXPECT_TRUE(plotMarks(target, f, QStringLiteral("▲")).isEmpty());
-            // Reading 1 sits at s/s0 = 1 on the top of the plot.
+            // Reading 1 sits at s/s0 = 1, just below the top at 1.2.
             const QString first = d.rangeFirst == 0 ? QStringLiteral("●") : QStringLiteral("○");
             const auto marks = plotMarks(target, f, first);
             ASSERT_FALSE(marks.isEmpty());
-            EXPECT_NEAR(marks.constFirst()->centreY(), f.plot().top, 1e-9);
+            EXPECT_NEAR(marks.constFirst()->centreY(), f.yOfLog(0), 1e-9);
+            EXPECT_GT(marks.constFirst()->centreY(), f.plot().top + 1);
             EXPECT_NEAR(marks.constFirst()->centreX(), f.plot().left, 1e-9);
         }
     }
@@ -148,6 +151,45 @@ TEST(DiagnosticsFigure, AReadingBeyondThePlotIsClippedToItsEdge)
     const FitDiagnostics worked = diagnose(WorkedTimes, WorkedLevels);
     DrawHeadPlot(plain, worked, headFrame(worked));
     EXPECT_EQ(plain.find(QStringLiteral("グラフ外の測定値（縁に表示）")), nullptr);
+}
+
+// A logger record, dense at first: a log time axis over whole decades,
+// labelled so, the fitted line bending on it; a reading at t = 0 and one
+// above s/s0 = 1.2 lie on the edges with the edge mark.
+TEST(DiagnosticsFigure, LogSpacedRecordsGetALogTimeAxis)
+{
+    std::vector<float> t{0}, level{1.0f};
+    for (int k = 0; k <= 30; ++k) {
+        const double time = 0.5 * std::pow(10.0, k / 10.0);
+        t.push_back(float(time));
+        level.push_back(float(std::exp(-time / 200)));
+    }
+    level[1] = 1.5f; // a splash at the start
+    const FitDiagnostics d = diagnose(t, level, 10, 25);
+    ASSERT_TRUE(d.hasRange());
+    const HeadPlotFrame f = headFrame(d);
+    ASSERT_TRUE(f.logTime());
+    EXPECT_EQ(f.timeDecadeLow(), -1);
+    EXPECT_EQ(f.timeDecadeHigh(), 3);
+    EXPECT_NEAR(f.xOfTime(1), f.plot().left + f.plot().width / 4, 1e-9);
+    EXPECT_NEAR(f.timeOfX(f.xOfTime(37.5)), 37.5, 1e-9);
+    RecordingTarget target;
+    DrawHeadPlot(target, d, f);
+    EXPECT_NE(target.find(QStringLiteral("経過時間 t (s)（対数目盛）")), nullptr);
+    for (const char *label : {"0.1", "1", "10", "100", "1000"})
+        EXPECT_NE(target.find(QString::fromLatin1(label)), nullptr) << label;
+    EXPECT_EQ(allPlotMarks(target, f), int(t.size()));
+    const auto clipped = plotMarks(target, f, QStringLiteral("△"));
+    ASSERT_EQ(clipped.size(), 2);
+    EXPECT_NEAR(clipped[0]->centreX(), f.plot().left, 1e-9); // t = 0
+    EXPECT_NEAR(clipped[1]->centreY(), f.plot().top, 1e-9);  // s/s0 = 1.5
+    // The same record read every second keeps the linear axis.
+    std::vector<float> t2, level2;
+    for (int i = 0; i <= 1000; i += 50) {
+        t2.push_back(float(i));
+        level2.push_back(float(std::exp(-i / 200.0)));
+    }
+    EXPECT_FALSE(headFrame(diagnose(t2, level2, 2, 10)).logTime());
 }
 
 TEST(DiagnosticsFigure, PlotMarksTheRangeShadesTheBandAndHasALegend)

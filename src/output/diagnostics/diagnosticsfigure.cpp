@@ -24,6 +24,8 @@ constexpr double kLabelPoints = 7;
 
 const QString kOpenMark = QStringLiteral("○");
 const QString kFullMark = QStringLiteral("●");
+// The top of the s/s0 axis.
+constexpr double kHeadTop = 1.2;
 // A reading beyond the plot, drawn on its edge.
 const QString kOpenClipped = QStringLiteral("△");
 const QString kFullClipped = QStringLiteral("▲");
@@ -82,18 +84,18 @@ void timeGrid(DrawTarget &t, const HeadPlotFrame &f, const FigureBox &plot, bool
 {
     t.setFontName(fonts::gothic());
     t.setFontSize(kLabelPoints * f.textScale());
-    const QString pattern = LinearLabelFormat(f.timeStep());
-    const int steps = int(std::lround(f.timeMax() / f.timeStep()));
-    for (int i = 0; i <= steps; ++i) {
-        const double time = i * f.timeStep();
+    const QList<HeadPlotFrame::TimeTick> ticks = f.timeTicks();
+    for (qsizetype i = 0; i < ticks.size(); ++i) {
+        const double time = ticks[i].time;
         const double x = f.xOfTime(time);
-        if (i > 0 && i < steps) {
+        if (i > 0 && i + 1 < ticks.size()) {
             t.setDrawStyle(StyleDotted);
             t.setForeColor(kGrid);
             t.line(x, plot.top, x, plot.bottom());
         }
-        if (labels) {
+        if (labels && ticks[i].labelled) {
             t.setForeColor(kInk);
+            const QString pattern = f.logTime() ? AxisLabelFormat(time) : LinearLabelFormat(f.timeStep());
             centredText(t, x, plot.bottom() + 2.5 * f.textScale(), FormatValue(time, pattern));
         }
     }
@@ -254,23 +256,70 @@ HeadPlotFrame::HeadPlotFrame(const FitDiagnostics &d, const FigureBox &box, doub
     // Plenty of decades means a reading far off the others: the plot keeps
     // six, from the top, so the range stays readable.
     m_decadeLow = std::max(m_decadeLow, m_decadeHigh - 6);
+    // A reading above s0 (a disturbed start, an overshoot) does not
+    // stretch the axis: it stops at 1.2.
+    m_topLog = m_normalised ? std::log10(kHeadTop) : double(m_decadeHigh);
+    if (m_normalised) {
+        m_decadeHigh = 0;
+        m_decadeLow = std::min(m_decadeLow, -1);
+    }
     m_timeStep = niceStep((timeMax > 0 ? timeMax : 1) / 5);
     m_timeMax = std::max(1.0, std::ceil(timeMax / m_timeStep - 1e-9)) * m_timeStep;
+
+    // Logged densely at first: half of the readings in the first tenth.
+    int early = 0;
+    double firstPositive = 0;
+    for (const FitPoint &p : d.points) {
+        early += p.t <= timeMax / 10;
+        if (p.t > 0 && (firstPositive == 0 || p.t < firstPositive))
+            firstPositive = p.t;
+    }
+    m_logTime = d.points.size() >= 4 && timeMax > 0 && firstPositive > 0 && 2 * early >= d.points.size()
+        && timeMax / firstPositive >= 10;
+    if (m_logTime) {
+        m_timeDecadeLow = int(std::floor(std::log10(firstPositive) + 1e-9));
+        m_timeDecadeHigh = std::max(m_timeDecadeLow + 1, int(std::ceil(std::log10(timeMax) - 1e-9)));
+        m_timeMax = std::pow(10.0, m_timeDecadeHigh);
+    }
 }
 
 double HeadPlotFrame::xOfTime(double t) const
 {
+    if (m_logTime) {
+        const double low = m_timeDecadeLow;
+        const double logT = t > 0 ? std::log10(t) : low;
+        return m_plot.left + (std::max(logT, low) - low) / (m_timeDecadeHigh - low) * m_plot.width;
+    }
     return m_plot.left + t / m_timeMax * m_plot.width;
 }
 
 double HeadPlotFrame::timeOfX(double x) const
 {
-    return (x - m_plot.left) / m_plot.width * m_timeMax;
+    const double share = (x - m_plot.left) / m_plot.width;
+    if (m_logTime)
+        return std::pow(10.0, m_timeDecadeLow + share * (m_timeDecadeHigh - m_timeDecadeLow));
+    return share * m_timeMax;
+}
+
+QList<HeadPlotFrame::TimeTick> HeadPlotFrame::timeTicks() const
+{
+    QList<TimeTick> ticks;
+    if (m_logTime) {
+        for (int decade = m_timeDecadeLow; decade <= m_timeDecadeHigh; ++decade) {
+            for (int i = 1; i <= (decade < m_timeDecadeHigh ? 9 : 1); ++i)
+                ticks.append({i * std::pow(10.0, decade), i == 1});
+        }
+        return ticks;
+    }
+    const int steps = int(std::lround(m_timeMax / m_timeStep));
+    for (int i = 0; i <= steps; ++i)
+        ticks.append({i * m_timeStep, true});
+    return ticks;
 }
 
 double HeadPlotFrame::yOfLog(double logValue) const
 {
-    return m_plot.bottom() - (logValue - m_decadeLow) / double(m_decadeHigh - m_decadeLow) * m_plot.height;
+    return m_plot.bottom() - (logValue - m_decadeLow) / (m_topLog - m_decadeLow) * m_plot.height;
 }
 
 double HeadPlotFrame::plottedLog(double logS) const
@@ -288,9 +337,10 @@ HeadPlotFrame::Placement HeadPlotFrame::place(const FitPoint &point) const
     constexpr double rounding = 1e-6;
     const double v = plottedLog(point);
     Placement p;
-    p.clipped = !(v <= m_decadeHigh + rounding && v >= m_decadeLow - rounding) || point.t < 0 || point.t > m_timeMax;
-    p.x = xOfTime(std::clamp(point.t, 0.0, m_timeMax));
-    p.y = yOfLog(std::clamp(std::isfinite(v) ? v : double(m_decadeLow), double(m_decadeLow), double(m_decadeHigh)));
+    const double timeLow = m_logTime ? std::pow(10.0, m_timeDecadeLow) : 0.0;
+    p.clipped = !(v <= m_topLog + rounding && v >= m_decadeLow - rounding) || point.t < timeLow || point.t > m_timeMax;
+    p.x = xOfTime(std::clamp(point.t, timeLow, m_timeMax));
+    p.y = yOfLog(std::clamp(std::isfinite(v) ? v : double(m_decadeLow), double(m_decadeLow), m_topLog));
     return p;
 }
 
@@ -321,10 +371,10 @@ void DrawHeadPlot(DrawTarget &t, const FitDiagnostics &d, const HeadPlotFrame &f
     for (int decade = f.decadeLow(); decade <= f.decadeHigh(); ++decade) {
         for (int i = 1; i <= 9; ++i) {
             const double logV = decade + std::log10(double(i));
-            if (logV > f.decadeHigh() + 1e-9)
+            if (logV > f.topLog() + 1e-9)
                 break;
             const double y = f.yOfLog(logV);
-            if (i > 1 || (decade > f.decadeLow() && decade < f.decadeHigh())) {
+            if (i > 1 || (decade > f.decadeLow() && logV < f.topLog() - 1e-9)) {
                 t.setDrawStyle(StyleDotted);
                 t.setForeColor(kGrid);
                 t.line(p.left, y, p.right(), y);
@@ -348,20 +398,29 @@ void DrawHeadPlot(DrawTarget &t, const FitDiagnostics &d, const HeadPlotFrame &f
     t.setFontName(fonts::gothic());
     t.setFontSize((kLabelPoints + 1) * ts);
     t.setForeColor(kInk);
-    const QString timeTitle = QStringLiteral("経過時間 t (s)");
+    const QString timeTitle = f.logTime() ? QStringLiteral("経過時間 t (s)（対数目盛）") : QStringLiteral("経過時間 t (s)");
     textAt(t, p.right() - t.textWidth(timeTitle), p.bottom() + 4.5 * ts, timeTitle);
 
     // The fitted line: dashed across the plot, solid over the range.
     if (d.hasRange()) {
+        // Straight on a linear time axis; on a log one, a curve of short
+        // pieces.
         const auto yAt = [&](double time) { return f.yOfLog(f.plottedLog(d.intercept + d.slope * time)); };
+        const auto curve = [&](double from, double to) {
+            const int pieces = f.logTime() ? 120 : 1;
+            const double a = f.xOfTime(from), b = f.xOfTime(to);
+            for (int i = 0; i < pieces; ++i) {
+                const double t0 = f.timeOfX(a + (b - a) * i / pieces);
+                const double t1 = f.timeOfX(a + (b - a) * (i + 1) / pieces);
+                clippedLine(t, p, f.xOfTime(t0), yAt(t0), f.xOfTime(t1), yAt(t1));
+            }
+        };
         t.setForeColor(kInk);
         t.setDrawStyle(StyleDashed);
-        clippedLine(t, p, f.xOfTime(0), yAt(0), f.xOfTime(f.timeMax()), yAt(f.timeMax()));
+        curve(f.timeOfX(p.left), f.timeMax());
         t.setDrawStyle(StyleSolid);
         t.setDrawWidth(2);
-        const double t1 = d.points[d.rangeFirst].t;
-        const double t2 = d.points[d.rangeLast].t;
-        clippedLine(t, p, f.xOfTime(t1), yAt(t1), f.xOfTime(t2), yAt(t2));
+        curve(std::max(d.points[d.rangeFirst].t, f.timeOfX(p.left)), d.points[d.rangeLast].t);
         t.setDrawWidth(1);
     }
 

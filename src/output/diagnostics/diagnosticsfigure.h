@@ -33,9 +33,12 @@ struct FigureBox
 
 // The axes of the s/s0–t plot drawn into a box: the time axis from 0 to
 // timeMax, the log axis over whole decades that hold every reading and the
-// recommended band. s0 is the first reading's s above 0; with no reading
-// at all the plot shows s itself. Above the plot a row holds the axis
-// title and the legend.
+// recommended band, up to s/s0 = 1.2 (a reading above it lies on the
+// edge). s0 is the first reading's s above 0; with no reading at all the
+// plot shows s itself. A record logged densely at first (half of its
+// readings in the first tenth of its time) gets a logarithmic time axis
+// over whole decades, a reading at t = 0 lying on its left edge. Above the
+// plot a row holds the axis title and the legend.
 class HeadPlotFrame
 {
 public:
@@ -49,7 +52,20 @@ public:
     double timeStep() const { return m_timeStep; }
     int decadeLow() const { return m_decadeLow; }
     int decadeHigh() const { return m_decadeHigh; }
+    // log10 of the plotted value at the top: the top decade, or log10 1.2.
+    double topLog() const { return m_topLog; }
     bool normalised() const { return m_normalised; }
+    bool logTime() const { return m_logTime; }
+    // The log time axis's whole decades of seconds.
+    int timeDecadeLow() const { return m_timeDecadeLow; }
+    int timeDecadeHigh() const { return m_timeDecadeHigh; }
+    // Times where the time axis has its labels and grid lines.
+    struct TimeTick
+    {
+        double time;
+        bool labelled;
+    };
+    QList<TimeTick> timeTicks() const;
     double textScale() const { return m_textScale; }
 
     double xOfTime(double t) const;
@@ -79,6 +95,10 @@ private:
     double m_timeStep = 1;
     int m_decadeLow = -1;
     int m_decadeHigh = 0;
+    double m_topLog = 0;
+    bool m_logTime = false;
+    int m_timeDecadeLow = 0;
+    int m_timeDecadeHigh = 1;
     double m_normaliser = 1; // s0, or 1 when s is plotted
     bool m_normalised = false;
     double m_textScale = 1;
