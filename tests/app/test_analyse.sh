@@ -92,6 +92,32 @@ check "calculation points as stored" '[[ "$out" == *\"calcPoints\":\[-2,5\]* ]]'
 
 "$aquivo" analyse >/dev/null 2>&1
 check "no files is a usage error" '[ $? -eq 2 ]'
+# --points: the file's test analysed as if those points were set, the file
+# unchanged; a range never reached is said and the file's points stand.
+cp "$data/worked.JFE" "$tmp/w.JFE"
+out=$("$aquivo" analyse --json --points recommended "$tmp/w.JFE")
+check "--points recommended takes the recommended range" '[[ "$out" == *\"calcPoints\":\[6,8\]*\"k\":\"2.82E-6\"* ]]' || echo "got: $out"
+check "--points leaves the file" 'cmp -s "$tmp/w.JFE" "$data/worked.JFE"'
+out=$("$aquivo" analyse --points auto "$data/diagnostics/curved.jfe")
+check "--points auto scans" '[[ "$out" == *"計算点 No.1～4"* ]]' || echo "got: $out"
+python3 - "$data/worked.JFE" "$tmp/short.JFE" <<'PY'
+import sys
+lines = open(sys.argv[1], 'rb').read().split(b'\r\n')
+# Keep readings 1-3 only: s/s0 stays above 0.5.
+head = [l for l in lines[:9]]
+open(sys.argv[2], 'wb').write(b'\r\n'.join(head + lines[9:12] + [b'']))
+PY
+out=$("$aquivo" analyse --points recommended "$tmp/short.JFE" 2>"$tmp/err")
+rc=$?
+check "a range never reached is no failure" '[ $rc -eq 0 ]' || cat "$tmp/err"
+check "a range never reached is said" 'grep -q "short.JFE: 回復が推奨範囲に達していません" "$tmp/err"' || cat "$tmp/err"
+"$aquivo" analyse --points some "$data/worked.JFE" >/dev/null 2>"$tmp/err"
+check "an unknown --points is a usage error" '[ $? -eq 2 ] && grep -q "auto か recommended" "$tmp/err"'
+for command in analyse diagnose import xml sheet list deliver; do
+    out=$("$aquivo" $command --help)
+    check "$command --help exits 0 with its usage" '[ $? -eq 0 ] && [[ "$out" == "使い方: aquivo $command "* ]]' || echo "$out"
+done
+
 "$aquivo" analyse --bogus "$data/worked.JFE" >/dev/null 2>&1
 check "unknown option is a usage error" '[ $? -eq 2 ]'
 "$aquivo" analyse --data-dir >/dev/null 2>&1

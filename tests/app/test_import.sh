@@ -90,4 +90,25 @@ done <<CASES
 不明なオプション|--frobnicate "$tmp/plain.txt" -o "$tmp/out.JFE"
 CASES
 check "the input written over is untouched" 'grep -q "^120" "$tmp/plain.txt"'
+# --points: the recommended range stored as manual points; auto (the
+# default) scans; a range never reached keeps the scan, says why, exit 0.
+python3 - "$tmp" <<'PY'
+import math, sys
+with open(f"{sys.argv[1]}/decay.csv", "w") as f:
+    f.write("t,level\n" + "".join(f"{i * 10},{5.0 * math.exp(-i * 10 / 400):.4f}\n" for i in range(200)))
+with open(f"{sys.argv[1]}/early.csv", "w") as f:
+    f.write("t,level\n" + "".join(f"{i * 10},{5.0 * math.exp(-i * 10 / 400):.4f}\n" for i in range(20)))
+PY
+"$aquivo" import --template "$data/worked.JFE" --points recommended "$tmp/decay.csv" -o "$tmp/rec.JFE" >/dev/null 2>"$tmp/err"
+check "--points recommended exits 0" '[ $? -eq 0 ]' || cat "$tmp/err"
+check "--points recommended stores manual points 57-76" '[ "$(sed -n 6p "$tmp/rec.JFE" | tr -d "\r")" = "4,0,57,76" ]' || sed -n 6p "$tmp/rec.JFE"
+"$aquivo" import --template "$data/worked.JFE" "$tmp/decay.csv" -o "$tmp/auto.JFE" >/dev/null 2>&1
+check "the default is the automatic scan" '[ "$(sed -n 6p "$tmp/auto.JFE" | cut -d, -f2)" = 1 ]' || sed -n 6p "$tmp/auto.JFE"
+"$aquivo" import --template "$data/worked.JFE" --points recommended "$tmp/early.csv" -o "$tmp/early.JFE" >/dev/null 2>"$tmp/err"
+check "a range never reached exits 0" '[ $? -eq 0 ] && [ -s "$tmp/early.JFE" ]'
+check "a range never reached is said" 'grep -q "early.csv: 回復が推奨範囲に達していません.*自動計算" "$tmp/err"' || cat "$tmp/err"
+check "a range never reached keeps the scan" '[ "$(sed -n 6p "$tmp/early.JFE" | cut -d, -f2)" = 1 ]'
+"$aquivo" import --points best "$tmp/decay.csv" -o "$tmp/x.JFE" >/dev/null 2>&1
+check "an unknown --points is a usage error" '[ $? -eq 2 ] && [ ! -e "$tmp/x.JFE" ]'
+
 exit $fail

@@ -432,6 +432,11 @@ TEST(LoggerChoices, RoundTripAndRefusedValuesKeepTheirDefaults)
     c.options.baroKpa = 101.325;
     c.options.thinning = {LoggerThinningMode::LogSpaced, 20};
     c.lastFolder = QStringLiteral("/データ/現場A");
+    // The dialog's points default to the recommended range, the command's
+    // to the scan; unticked, the choice is kept.
+    EXPECT_EQ(c.options.points, CalcPointsChoice::Recommended);
+    EXPECT_EQ(LoggerImportOptions().points, CalcPointsChoice::Auto);
+    c.options.points = CalcPointsChoice::Auto;
     const QString text = LoggerChoicesText(c);
     EXPECT_TRUE(text.endsWith(QLatin1String("\r\n")));
     const LoggerChoices back = ReadLoggerChoicesText(text);
@@ -445,6 +450,7 @@ TEST(LoggerChoices, RoundTripAndRefusedValuesKeepTheirDefaults)
     EXPECT_EQ(back.options.thinning.mode, LoggerThinningMode::LogSpaced);
     EXPECT_EQ(back.options.thinning.n, 20);
     EXPECT_EQ(back.lastFolder, c.lastFolder);
+    EXPECT_EQ(back.options.points, CalcPointsChoice::Auto);
 
     const LoggerChoices bad = ReadLoggerChoicesText(
         QStringLiteral("TimeColumn=0\r\nValueColumn=-3\r\nTimeKind=weekly\r\nThinning=log:0\r\nSensorDepth=\r\n"));
@@ -453,6 +459,8 @@ TEST(LoggerChoices, RoundTripAndRefusedValuesKeepTheirDefaults)
     EXPECT_EQ(bad.options.timeKind, LoggerTimeKind::Auto);
     EXPECT_EQ(bad.options.thinning.mode, LoggerThinningMode::All);
     EXPECT_FALSE(bad.options.sensorDepth.has_value());
+    EXPECT_EQ(bad.options.points, CalcPointsChoice::Recommended);
+    EXPECT_EQ(ReadLoggerChoicesText(QStringLiteral("Points=sometimes\r\n")).options.points, CalcPointsChoice::Recommended);
 
     QTemporaryDir dir;
     ASSERT_TRUE(SaveLoggerChoices(c, dir.path()).ok);

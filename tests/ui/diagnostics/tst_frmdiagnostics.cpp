@@ -287,3 +287,76 @@ TEST_F(FrmDiagnosticsTest, FollowsEditsAndClosesWithTheMainWindow)
 }
 
 } // namespace
+
+// 推奨範囲で計算 from the 解析 menu by its keys, and from the window's button
+// by Alt+R: readings 6-8 (only 7 lies in 0.15-0.25; 8 and 6 lie nearest),
+// one step that Ctrl+Z takes back.
+TEST_F(FrmDiagnosticsTest, RecommendedRangeIsOneStepFromTheMenuAndTheWindow)
+{
+    ASSERT_EQ(main->record().AutoCalc, 1);
+    ASSERT_EQ(main->record().KText, QStringLiteral("2.93E-6"));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(main->windowHandle(), Qt::Key_O, Qt::AltModifier);
+    QApplication::processEvents();
+    QWidget *menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_R);
+    QApplication::processEvents();
+    EXPECT_EQ(main->record().AutoCalc, 0);
+    EXPECT_EQ(main->record().CalcPoint[0], 6);
+    EXPECT_EQ(main->record().CalcPoint[1], 8);
+    EXPECT_EQ(main->record().KText, QStringLiteral("2.82E-6"));
+    EXPECT_EQ(main->document().undoStack().undoText(), QStringLiteral("推奨範囲で計算"));
+    press(main.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(main->record().AutoCalc, 1);
+    EXPECT_EQ(main->record().KText, QStringLiteral("2.93E-6"));
+
+    FrmDiagnostics *window = openFromMenu();
+    ASSERT_NE(window, nullptr);
+    press(window, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(main->record().CalcPoint[0], 6);
+    EXPECT_EQ(main->record().KText, QStringLiteral("2.82E-6"));
+    EXPECT_TRUE(window->noteLabel()->text().isEmpty());
+    // The window shows the new range at once.
+    EXPECT_TRUE(window->statsLabel()->text().contains(QStringLiteral("No.6～8"))) << window->statsLabel()->text().toStdString();
+    EXPECT_EQ(main->document().undoStack().count(), 1);
+    EXPECT_TRUE(prompter.said.isEmpty());
+}
+
+// A test that never falls to s/s0 = 0.25 keeps its points and says why: in
+// a box from the menu, in the window beside its buttons.
+TEST_F(FrmDiagnosticsTest, RecommendedRangeNotReachedChangesNothing)
+{
+    QFile worked(QStringLiteral(AQUIVO_TEST_DATA "/worked.JFE"));
+    ASSERT_TRUE(worked.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = worked.readAll().split('\n');
+    const QString path = dir.filePath(QStringLiteral("early.JFE"));
+    QFile early(path);
+    ASSERT_TRUE(early.open(QIODevice::WriteOnly));
+    early.write(lines.mid(0, 13).join('\n') + '\n'); // readings 1-4: s/s0 down to 0.51
+    early.close();
+    main->openTestFile(path);
+    QApplication::processEvents();
+    ASSERT_EQ(main->record().ReadingCount, 4);
+    const TestRecord before = main->record();
+
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(main->windowHandle(), Qt::Key_O, Qt::AltModifier);
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_R);
+    QApplication::processEvents();
+    ASSERT_EQ(prompter.said.size(), 1);
+    EXPECT_TRUE(prompter.said.first().text.startsWith(QStringLiteral("回復が推奨範囲に達していません")));
+    EXPECT_TRUE(SameInputs(main->record(), before));
+    EXPECT_FALSE(main->document().isModified());
+
+    FrmDiagnostics *window = openFromMenu();
+    ASSERT_NE(window, nullptr);
+    press(window, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(window->noteLabel()->text().startsWith(QStringLiteral("回復が推奨範囲に達していません")));
+    EXPECT_TRUE(SameInputs(main->record(), before));
+    EXPECT_EQ(main->document().undoStack().count(), 0);
+}
