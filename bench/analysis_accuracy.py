@@ -354,6 +354,14 @@ CLEAN = ["clean-log", "clean-1s", "clean-10s", "clean-1mm", "clean-1cm"]
 # ---------------------------------------------------------------- running
 
 
+def set_calc_points(tpl, path, calc):
+    with open(path, "rb") as f:
+        lines = f.read().decode("cp932").split("\r\n")
+    lines[5] = "%d,0,%d,%d" % ((tpl.points,) + tuple(calc))
+    with open(path, "wb") as f:
+        f.write("\r\n".join(lines).encode("cp932"))
+
+
 def make_test_files(program, tpl, records, folder, jobs):
     """Import every record; one the import refuses is written directly, so
     the analysis still sees it."""
@@ -367,6 +375,10 @@ def make_test_files(program, tpl, records, folder, jobs):
         r.import_error = program.import_csv(tpl.variant(folder, r.calc), csv_path, r.test_file, r.thin)
         if r.import_error:
             r.write_test_file(tpl, r.test_file)
+        elif r.calc:
+            # The import sets its own points (--points, automatic by
+            # default): the range typed by hand goes in afterwards.
+            set_calc_points(tpl, r.test_file, r.calc)
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         list(pool.map(one, records))
 

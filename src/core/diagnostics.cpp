@@ -414,16 +414,24 @@ void warnBetterWindow(FitDiagnostics &d, const TestRecord &rec, const std::vecto
     if (best < 0)
         return;
     const WindowRow &row = d.windows[best];
-    const double other = kOfRange(rec, pts, best, best + d.windowPoints - 1);
+    // Among hundreds of windows of a few noisy readings one lines up by
+    // chance: its k is taken with two readings more on either side, which a
+    // chance alignment does not survive and a better part of the test does.
+    const int first = std::max(best - 2, 0);
+    const int last = std::min(best + d.windowPoints + 1, int(pts.size()) - 1);
+    const double other = kOfRange(rec, pts, first, last);
     // Like every warning that compares k: only when it moves k.
     if (!(other > 0) || !(k > 0) || std::fabs(other / k - 1) <= kMattersToK)
         return;
     const QString effect = EffectText(other / k - 1);
     warn(d, "better-window-after-stop", QStringLiteral("探索打切り後により良い範囲"),
-         QStringLiteral("自動計算の探索が打ち切られた後に、相関のより高い範囲（No.%1～%2、相関係数 %3、k = %4 m/s）があります。")
+         QStringLiteral("自動計算の探索が打ち切られた後に、相関のより高い範囲（No.%1～%2、相関係数 %3）があります。前後の2点ずつを含めた No.%4～%5 で求めると k = %6 m/s で、%7 変わります。")
              .arg(row.first)
              .arg(row.last)
-             .arg(rText(row.absR), row.k.isEmpty() ? QStringLiteral("－") : row.k),
+             .arg(rText(row.absR))
+             .arg(pts[std::size_t(first)].reading)
+             .arg(pts[std::size_t(last)].reading)
+             .arg(kText(other), effect),
          effect);
 }
 

@@ -39,7 +39,7 @@ out=$("$aquivo" analyse --json "$data/diagnostics/curved.jfe")
 check "curvature warning with its effect" '[[ "$out" == *{\"code\":\"curvature\",\"text\":\"*\",\"effect\":\"-185%\"}* ]]' || echo "got: $out"
 check "band k" '[[ "$out" == *\"kRecommendedRange\":\"1.76E-6\",* ]]'
 out=$("$aquivo" analyse "$data/diagnostics/late-steep.jfe" "$data/diagnostics/late.jfe")
-check "readable warnings in Japanese" '[[ "$out" == *"計算点 No.1～4  [注意：推奨範囲のkと違う +27%、探索打切り後により良い範囲 +27%]"* ]]' || echo "got: $out"
+check "readable warnings in Japanese" '[[ "$out" == *"計算点 No.1～4  [注意：推奨範囲のkと違う +27%、探索打切り後により良い範囲 +22%]"* ]]' || echo "got: $out"
 check "a later window within 10% of k is no warning" '[[ "$out" == *"late.jfe  k = 4.01E-6 m/s (95%: 3.54E-6～4.48E-6)  r = 0.999275  計算点 No.1～4" ]]' || echo "got: $out"
 out=$("$aquivo" analyse --json --windows "$data/diagnostics/late.jfe")
 check "unscanned later window" '[[ "$out" == *\"first\":8,\"last\":11,\"r\":0.99999*,\"scanned\":false,\"chosen\":false}* ]]' || echo "got: $out"

@@ -25,8 +25,8 @@ const std::vector<float> kCurvedL{8.0f, 5.0f, 3.4f, 2.5f, 1.95f, 1.6f, 1.38f, 1.
 const std::vector<float> kLateT{0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330};
 const std::vector<float> kLateL{10.0f, 8.375f, 6.918f, 5.916f, 4.656f, 4.266f,
                                 3.09f, 2.754f, 2.291f, 1.905f, 1.585f, 1.318f};
-// The same, falling faster after reading 8: the later window's k is 27 %
-// above the chosen one's.
+// The same, falling faster after reading 8: k over the later window and
+// two readings either side is 22 % above the chosen one's.
 const std::vector<float> kLateSteepL{10.0f, 8.375f, 6.918f, 5.916f, 4.656f, 4.266f,
                                      3.09f, 2.754f, 2.2f, 1.765f, 1.405f, 1.128f};
 
@@ -545,7 +545,9 @@ TEST(Diagnostics, WarningsSayWhatTheyDoToK)
         // Readings 5-8 against 2-5 (diagnostics_expected.py: -50.36 %).
         {"band", {kCurvedT, kCurvedL}, 2, 5, "outside-recommended-range", "-50%",
          QStringLiteral("推奨範囲 s/s0 = 0.15～0.25 による No.5～8 の4点で求めると k = 1.76E-6 m/s")},
-        {"later window", {kLateT, kLateSteepL}, 0, 0, "better-window-after-stop", "+27%", QStringLiteral("No.8～11")},
+        // 8-11 chosen after the stop, its k taken over 6-12.
+        {"later window", {kLateT, kLateSteepL}, 0, 0, "better-window-after-stop", "+22%",
+         QStringLiteral("（No.8～11、相関係数 0.999979）があります。前後の2点ずつを含めた No.6～12 で求めると k = 4.87E-6 m/s")},
         {"two points", {WorkedTimes, WorkedLevels}, 2, 3, "few-points", "", QStringLiteral("3点未満")},
         {"rebound", reboundDecays(0.020)[0], 2, 30, "oscillation", "", QStringLiteral("No.9（20.0 mm）")},
         {"rising", decay(1, -300, 10, 30, 0.001), 0, 0, "rising-head", "", QStringLiteral("平衡水位 h0 と試験方法")},

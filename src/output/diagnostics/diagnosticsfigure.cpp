@@ -604,7 +604,29 @@ void DrawDiagnosticsPage(DrawTarget &t, const FitDiagnostics &d, const Diagnosti
     // The window table, in two blocks side by side.
     t.setFontSize(8);
     const double pitch = t.textHeight(QStringLiteral("0")) + 0.5;
-    const int perColumn = std::max(0, int((287 - y - pitch * 2) / pitch));
+    const int total = d.windows.size();
+    // The title with the marks' legend, on as many lines as it takes.
+    const auto titleLines = [&](int shownCount) {
+        const QStringList parts{
+            QStringLiteral("回帰点数 %1 点ずつの範囲").arg(d.windowPoints)
+                + (shownCount < total ? QStringLiteral("（全%1件のうち相関の高い%2件）").arg(total).arg(shownCount)
+                                      : QStringLiteral("（%1件）").arg(total)),
+            QStringLiteral("探索 %1：自動計算が調べた範囲").arg(ScannedMark()),
+            QStringLiteral("%1：直線を決められず飛ばした範囲").arg(PassedOverMark()),
+            QStringLiteral("採用 %1：計算範囲").arg(ChosenMark())};
+        // Lines break between the parts, a part too long for a line within it.
+        QStringList lines;
+        for (const QString &part : parts) {
+            const QString joined = lines.isEmpty() ? part : lines.last() + QStringLiteral("　") + part;
+            if (!lines.isEmpty() && t.textWidth(joined) <= width)
+                lines.last() = joined;
+            else
+                lines << wrapped(t, part, width);
+        }
+        return lines;
+    };
+    // The longer form of the title, with the count of rows shown.
+    const int perColumn = std::max(0, int((287 - y - pitch * (1 + titleLines(std::max(0, total - 1)).size())) / pitch));
     const int capacity = perColumn * 2;
     QVector<int> shown;
     for (int i = 0; i < d.windows.size(); ++i)
@@ -619,14 +641,10 @@ void DrawDiagnosticsPage(DrawTarget &t, const FitDiagnostics &d, const Diagnosti
         shown.resize(capacity);
         std::sort(shown.begin(), shown.end());
     }
-    const int total = d.windows.size();
-    const QString tableTitle = QStringLiteral("回帰点数 %1 点ずつの範囲").arg(d.windowPoints);
-    textAt(t, left, y,
-           tableTitle + (shown.size() < total ? QStringLiteral("（全%1件のうち相関の高い%2件）").arg(total).arg(shown.size())
-                                           : QStringLiteral("（%1件）").arg(total))
-               + QStringLiteral("　探索 %1：自動計算が調べた範囲　%2：直線を決められず飛ばした範囲　採用 %3：計算範囲")
-                     .arg(ScannedMark(), PassedOverMark(), ChosenMark()));
-    y += pitch;
+    for (const QString &line : titleLines(int(shown.size()))) {
+        textAt(t, left, y, line);
+        y += pitch;
+    }
     const double columnWidth = width / 2;
     const double cols[] = {0, 22, 46, 68, 78};
     for (int c = 0; c < 2 && c * perColumn < shown.size(); ++c) {
