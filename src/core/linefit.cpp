@@ -45,13 +45,39 @@ bool FitLeastSquares(const std::vector<LinePoint> &pts, int first, int last, Lin
         syy += y * y;
         sxy += x * y;
     }
-    const double qxx = sxx - sx * sx / n;
+    double qxx = sxx - sx * sx / n;
     if (qxx == 0)
         return fail(LineFault::EqualTimes);
-    const double b = (sxy - sx * sy / n) / qxx;
+    double qxy = sxy - sx * sy / n;
+    double qyy = syy - sy * sy / n;
+    const double mx = sx / n;
+    const double my = sy / n;
+    // The sums of squares from the raw sums lose a spread far below the
+    // values' size (times of 10^6 s a second apart, heads equal but for
+    // their last bit) and may then give |r| above 1. Where they stray from
+    // the centred sums, those stand.
+    double cxx = 0, cxy = 0, cyy = 0;
+    for (int i = first; i <= last; ++i) {
+        const double dx = pts[std::size_t(i)].x - mx;
+        const double dy = pts[std::size_t(i)].y - my;
+        cxx += dx * dx;
+        cxy += dx * dy;
+        cyy += dy * dy;
+    }
+    if (cxx == 0)
+        return fail(LineFault::EqualTimes);
+    if (cyy == 0)
+        return fail(LineFault::EqualHeads);
+    constexpr double agree = 1e-6;
+    if (std::fabs(qxx - cxx) > agree * cxx || std::fabs(qyy - cyy) > agree * cyy) {
+        qxx = cxx;
+        qxy = cxy;
+        qyy = cyy;
+    }
+    const double b = qxy / qxx;
     const double a = sy / n - b * sx / n;
     const double varX = qxx / n;
-    const double varY = (syy - sy * sy / n) / n;
+    const double varY = qyy / n;
     if (varX < 0)
         return fail(LineFault::EqualTimes);
     if (varY < 0)
@@ -59,8 +85,6 @@ bool FitLeastSquares(const std::vector<LinePoint> &pts, int first, int last, Lin
     const double sdProduct = std::sqrt(varX) * std::sqrt(varY);
     if (sdProduct == 0)
         return fail(LineFault::EqualHeads);
-    const double mx = sx / n;
-    const double my = sy / n;
     double sum = 0;
     for (int i = first; i <= last; ++i)
         sum += (pts[std::size_t(i)].x - mx) * (pts[std::size_t(i)].y - my) / sdProduct;

@@ -1,4 +1,5 @@
 #include "core/analysis.h"
+#include "core/linefit.h"
 #include "core/numberformat.h"
 #include "core/testrecord.h"
 #include "recoveryrecord.h"
@@ -268,3 +269,26 @@ TEST(Analysis, ManualFirstPointBeforeAnyUsableReading)
 }
 
 } // namespace
+
+// Sums of squares that cancel (times of 10^6 s one second apart, heads
+// equal but for their last bits) never give |r| above 1; all-equal heads
+// are no line.
+TEST(Analysis, CorrelationStaysWithinOneWhereSumsCancel)
+{
+    for (const double start : {0.0, 1e5, 1e6, 3e7}) {
+        for (const float step : {0.0f, 1e-7f, 1e-6f}) {
+            SCOPED_TRACE(testing::Message() << start << " s, log s step " << step);
+            std::vector<LinePoint> pts;
+            for (int i = 0; i < 4; ++i)
+                pts.push_back({float(start + i * 1.0), 0.49136169f + float(i % 2) * step - float(i) * step / 4, i + 1});
+            LineFit fit;
+            LineFault fault = LineFault::None;
+            if (FitLeastSquares(pts, 0, 3, &fit, &fault))
+                EXPECT_LE(std::fabs(fit.r), 1.0f + 1e-6f);
+            else
+                EXPECT_NE(fault, LineFault::None);
+            if (step == 0.0f)
+                EXPECT_EQ(fault, LineFault::EqualHeads);
+        }
+    }
+}
