@@ -333,6 +333,20 @@ def manual_long(tpl, rng, count):
     return out
 
 
+def manual_long_steady(tpl, rng, count):
+    """Clean 2 mm-noise records read every 10 s, the range typed from reading 2
+    to the last reading above s/s0 = 0.15, where the noise is still small
+    against s: the long windows of a hand-chosen range."""
+    out = []
+    for i in range(count):
+        s0, T = rng.uniform(0.3, 3.0), rng.uniform(300, 1500)
+        times = step_times(10.0, T * math.log(20))
+        last = max(j for j, t in enumerate(times) if math.exp(-t / T) >= 0.15) + 1
+        out.append(Record("manual-long-10s", i, times, decay(times, s0, T), tpl, rng,
+                          true_k=tpl.true_k(T), calc=(2, last)))
+    return out
+
+
 KINDS = {
     "clean-log": lambda t, r, n: clean(t, r, n, "log", kind="clean-log"),
     "clean-1s": lambda t, r, n: clean(t, r, n, "1s", kind="clean-1s"),
@@ -347,6 +361,7 @@ KINDS = {
     "stopped-early": stopped_early,
     "poor-fit": poor_fit,
     "manual-long": manual_long,
+    "manual-long-10s": lambda t, r, n: manual_long_steady(t, r, n),
 }
 CLEAN = ["clean-log", "clean-1s", "clean-10s", "clean-1mm", "clean-1cm"]
 
@@ -522,9 +537,11 @@ def print_figures(program, tpl, by_kind, recommended_how):
         else:
             p("\n`%s` on clean records whose automatic k is right: n/a (this binary has no such warning)" % code)
 
-    if "manual-long" in by_kind:
-        records = [r for r in by_kind["manual-long"] if k_of(r.result) is not None]
-        p("\n95%% interval of k holds the true k, long manual ranges (%d records with k):" % len(records))
+    for kind in ("manual-long", "manual-long-10s"):
+        if kind not in by_kind:
+            continue
+        records = [r for r in by_kind[kind] if k_of(r.result) is not None]
+        p("\n95%% interval of k holds the true k, %s (%d records with k):" % (kind, len(records)))
         text = [interval_holds(r, "kLow", "kHigh", lambda v: float(v) if v else None) for r in records]
         text = [h for h in text if h is not None]
         same = sum(r.result["kLow"] == r.result["kHigh"] for r in records)
