@@ -183,6 +183,16 @@ TEST(DiagnosticsFigure, LogSpacedRecordsGetALogTimeAxis)
     ASSERT_EQ(clipped.size(), 2);
     EXPECT_NEAR(clipped[0]->centreX(), f.plot().left, 1e-9); // t = 0
     EXPECT_NEAR(clipped[1]->centreY(), f.plot().top, 1e-9);  // s/s0 = 1.5
+    // The band's readings lie at its right end here: its label moves left,
+    // clear of every mark.
+    const RecordingTarget::Text *band = target.find(QStringLiteral("推奨範囲 0.15～0.25"));
+    ASSERT_NE(band, nullptr);
+    EXPECT_LT(band->left, f.plot().left + 2);
+    for (const auto *mark : plotMarks(target, f, QStringLiteral("●")) + plotMarks(target, f, QStringLiteral("○"))) {
+        const bool apart = mark->right() <= band->left || mark->left >= band->right() || mark->bottom() <= band->top
+            || mark->top >= band->bottom();
+        EXPECT_TRUE(apart) << mark->centreX() << ", " << mark->centreY();
+    }
     // The same record read every second keeps the linear axis.
     std::vector<float> t2, level2;
     for (int i = 0; i <= 1000; i += 50) {

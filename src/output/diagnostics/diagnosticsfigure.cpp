@@ -362,7 +362,23 @@ void DrawHeadPlot(DrawTarget &t, const FitDiagnostics &d, const HeadPlotFrame &f
         t.setFontName(fonts::gothic());
         t.setFontSize(kLabelPoints * ts);
         t.setForeColor(kInk);
-        rightText(t, p.right() - 1, (yTop + yBottom) / 2, QStringLiteral("推奨範囲 0.15～0.25"));
+        // At the right end of the band, or at the left where readings lie
+        // under the right one (a log time axis puts the band's readings
+        // there).
+        const QString label = QStringLiteral("推奨範囲 0.15～0.25");
+        const double labelWidth = t.textWidth(label);
+        const double cy = (yTop + yBottom) / 2;
+        const double reach = t.textHeight(label) / 2 + 1.5 * ts; // half the label and a mark
+        const auto covered = [&](double left) {
+            for (const FitPoint &point : d.points) {
+                const HeadPlotFrame::Placement at = f.place(point);
+                if (at.x > left - 1.5 * ts && at.x < left + labelWidth + 1.5 * ts && std::fabs(at.y - cy) < reach)
+                    return true;
+            }
+            return false;
+        };
+        const double right = p.right() - 1 - labelWidth;
+        textAt(t, covered(right) && !covered(p.left + 1) ? p.left + 1 : right, cy - t.textHeight(label) / 2, label);
     }
 
     // Log grid and labels.
