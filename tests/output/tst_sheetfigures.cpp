@@ -400,3 +400,39 @@ TEST(SheetFigures, FormulaOnWhiteAndCaptionsClearOfConstructionLines)
         });
     }
 }
+
+// An axis whose bottom is 5×10^k (the worked example's s runs down to 0.62:
+// 0.5 to 10) has its half decade at the foot: the 0.6-0.9 grid lines and a
+// label at 0.5 (50 in the cm styles), besides the decade labels 1 and 10.
+TEST(SheetFigures, LogAxisFromAHalfDecadeIsLabelledAtBothEnds)
+{
+    for (int style : kStyles) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        const TestRecord r = LoadAnalysed(QStringLiteral("worked_ns.jfe"));
+        const auto d = DrawPage(r, LayoutSheet(r, style));
+        ASSERT_FLOAT_EQ(d->scale.sBottom, 0.5f);
+        ASSERT_EQ(d->scale.sTop, 10.0f);
+        const double top = d->layout.Y[8], bottom = d->layout.Y[9];
+        const double low = std::log10(0.5), high = 1;
+        const auto yOf = [&](double v) { return bottom - (std::log10(v) - low) / (high - low) * (bottom - top); };
+        for (const double v : {0.6, 0.7, 0.8, 0.9}) {
+            const bool grid = std::any_of(d->target.lines.cbegin(), d->target.lines.cend(), [&](const auto &l) {
+                return std::fabs(l.y1 - yOf(v)) < 0.05 && std::fabs(l.y2 - yOf(v)) < 0.05 && std::fabs(l.x2 - l.x1) > 1;
+            });
+            EXPECT_TRUE(grid) << v;
+        }
+        // The labels left of the log box, from its foot up.
+        QStringList labels;
+        for (const Text &t : d->target.texts) {
+            if (t.right() <= d->layout.X[5] + 1e-6 && t.centreY() >= top - 1 && t.centreY() <= bottom + 1
+                && IsWholeNumber(t.text))
+                labels << t.text;
+        }
+        const QStringList expected = style == StyleJgs2003 ? QStringList{QStringLiteral("0.5"), QStringLiteral("1"),
+                                                                           QStringLiteral("5"), QStringLiteral("10")}
+                                                         : QStringList{QStringLiteral("50"), QStringLiteral("100"),
+                                                                       QStringLiteral("500"), QStringLiteral("1000")};
+        for (const QString &label : expected)
+            EXPECT_TRUE(labels.contains(label)) << qPrintable(label) << " among " << qPrintable(labels.join(u' '));
+    }
+}

@@ -384,11 +384,13 @@ void logGrid(const SheetContext &c, const SheetGraphStyle &style, const GraphFra
     const Box &box = f.box;
     std::vector<ValueLabel> labels;
 
-    // Decade lines and labels; the tolerance keeps a float end of the
-    // axis (0.1f is a little above 0.1) from losing its own line.
+    // Decade lines and labels from the decade below the axis's bottom (an
+    // axis from 5×10^k has its lower end in decade k) to the one above its
+    // top, drawn where they fall inside it; the tolerance keeps a float end
+    // of the axis (0.1f is a little above 0.1) from losing its own line.
     if (f.usable) {
-        const int kLo = int(std::lround(f.low));
-        const int kHi = int(std::lround(f.high));
+        const int kLo = int(std::floor(f.low));
+        const int kHi = int(std::ceil(f.high));
         const double top = double(sc.sTop) * (1 + 1e-6);
         const double bottom = double(sc.sBottom) * (1 - 1e-6);
         bool done = false;
@@ -396,7 +398,8 @@ void logGrid(const SheetContext &c, const SheetGraphStyle &style, const GraphFra
             const double decadeValue = std::pow(10.0, k);
             // The label's own power of ten, so 0.01 m reads "1" cm, not "1.0".
             const double labelDecade = std::pow(10.0, k + style.labelExponent);
-            labels.push_back({FormatValue(labelDecade, AxisLabelFormat(labelDecade)), f.yOfS(decadeValue)});
+            if (decadeValue >= bottom && decadeValue <= top)
+                labels.push_back({FormatValue(labelDecade, AxisLabelFormat(labelDecade)), f.yOfS(decadeValue)});
             for (int m = 1; m <= 9; ++m) {
                 const double v = m * decadeValue;
                 const double label = m * labelDecade;
