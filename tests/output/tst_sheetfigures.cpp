@@ -436,3 +436,44 @@ TEST(SheetFigures, LogAxisFromAHalfDecadeIsLabelledAtBothEnds)
             EXPECT_TRUE(labels.contains(label)) << qPrintable(label) << " among " << qPrintable(labels.join(u' '));
     }
 }
+
+// A test of one reading prints its conditions and its reading in the
+// table, only its graphs staying empty; a new test's single row at time 0
+// and level 0 is no reading, and its sheet stays blank as before.
+TEST(SheetFigures, OneReadingIsPrintedAndAnEmptyTableIsNot)
+{
+    const auto oneReading = [](float level) {
+        TestRecord r = LoadAnalysed(QStringLiteral("worked_ns.jfe"));
+        for (int i = 2; i <= r.maxData(); ++i) {
+            r.ElapsedTime[std::size_t(i)] = 0;
+            r.Level[std::size_t(i)][0] = 0;
+        }
+        r.Level[1][0] = level;
+        ComputeDifferences(r);
+        FitStraightLine(r);
+        return r;
+    };
+    const auto texts = [](const DrawnPage &d) {
+        QStringList all;
+        for (const Text &t : d.target.texts)
+            all << t.text;
+        return all;
+    };
+    for (int style : kStyles) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        const TestRecord one = oneReading(7.25f);
+        ASSERT_EQ(one.ReadingCount, 1);
+        const auto d = DrawPage(one, LayoutSheet(one, style));
+        const QStringList printed = texts(*d);
+        // The reading's level (m, or cm in the older styles) and s.
+        const QString level = style == StyleJgs2003 ? QStringLiteral("7.250") : QStringLiteral("725.0");
+        EXPECT_GE(printed.count(level), 2) << qPrintable(printed.join(u' '));
+        // A condition's value: the hole diameter.
+        const QString hole = style == StyleJgs2003 ? QStringLiteral("0.066") : QStringLiteral("6.6");
+        EXPECT_TRUE(printed.contains(hole)) << qPrintable(printed.join(u' '));
+
+        const TestRecord empty = oneReading(0);
+        const auto e = DrawPage(empty, LayoutSheet(empty, style));
+        EXPECT_FALSE(texts(*e).contains(hole));
+    }
+}

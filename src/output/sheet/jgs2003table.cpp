@@ -8,8 +8,8 @@ namespace {
 // column + 2, the value between unitRight and right. A free-text value
 // (weather, geology) may be longer than its cell; it is set smaller rather
 // than run over the frame, and cut at the frame when even 5 pt is too
-// wide. Values need two readings, except a printed choice, which is set
-// like the labels.
+// wide. Values need readings, except a printed choice, which is set like
+// the labels.
 void conditionHalf(const SheetContext &c, int row, int column, double left, double unitRight, double right,
                    bool choice, double yc)
 {
@@ -18,7 +18,7 @@ void conditionHalf(const SheetContext &c, int row, int column, double left, doub
     c.font(fonts::mincho(), 9);
     c.printRightCentredV(c.cell(column + 1, row), unitRight - 1, yc);
 
-    if (c.readingCount() <= 1 && !choice)
+    if (!c.hasReadings() && !choice)
         return;
     const QString &value = c.cell(column + 2, row);
     const QString shown = choice ? c.fitOrCut(fonts::mincho(), value, 9, 5, 0.5, right - unitRight - 1)

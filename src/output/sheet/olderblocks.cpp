@@ -98,7 +98,7 @@ void DrawConditionsBlock(const SheetContext &c)
 {
     const double p = c.layout.rowPitch;
     const double x0 = c.X(0), x2 = c.X(2), x4 = c.X(4), x6 = c.X(6), x7 = c.X(7), x9 = c.X(9), x10 = c.X(10);
-    const bool values = c.readingCount() > 1;
+    const bool values = c.hasReadings();
     c.target.setForeColor(0);
 
     for (int i = 0; i <= 3; ++i) {
@@ -164,7 +164,7 @@ void DrawPageReadings(const SheetContext &c, int rowsPerGroup)
 {
     const TestRecord &r = c.record;
     const int n = c.readingCount();
-    if (n <= 1)
+    if (!c.hasReadings())
         return;
     const int first = c.layout.firstReading(c.page.currentPage);
     // The split was made at the load; readings removed since are not read.

@@ -10,6 +10,12 @@ int SheetContext::readingCount() const
     return record.readingRows();
 }
 
+bool SheetContext::hasReadings() const
+{
+    const int n = readingCount();
+    return n > 1 || (n == 1 && (record.ElapsedTime[1] != 0 || record.Level[1][0] != 0));
+}
+
 bool SheetContext::fitUsable() const
 {
     return fittedPoints().fitted;

@@ -26,6 +26,9 @@ struct SheetContext
 
     // Readings the record holds now (never past its table).
     int readingCount() const;
+    // Whether the test has readings to print: a new test's table also
+    // counts one row, at time 0 and level 0, which is no reading.
+    bool hasReadings() const;
     // A range the last fit found; a stale one of an earlier fit does not count.
     bool fittedRangeExists() const { return record.fittedRangeFound(); }
     // A fitted line that can be drawn: a range inside the readings and an

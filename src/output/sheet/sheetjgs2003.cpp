@@ -117,7 +117,7 @@ void readingRows(const SheetContext &c)
 {
     const TestRecord &r = c.record;
     const int n = c.readingCount();
-    if (n <= 1)
+    if (!c.hasReadings())
         return;
     const int first = c.layout.firstReading(c.page.currentPage);
     // The split was made at the load; readings removed since are not read.
