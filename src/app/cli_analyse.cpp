@@ -136,7 +136,11 @@ QString jsonLine(const QString &path, const TestRecord &r, const Outcome &o)
       << QStringLiteral("\"version\":") + jsonString(o.version)
       << QStringLiteral("\"method\":%1").arg(r.TestMethod)
       << QStringLiteral("\"readings\":%1").arg(r.ReadingCount)
-      << QStringLiteral("\"calcPoints\":[%1,%2]").arg(r.CalcPoint[0]).arg(r.CalcPoint[1])
+      // The readings the fit took: a point on a reading whose s is 0
+      // stands for the reading beside it that has one.
+      << QStringLiteral("\"calcPoints\":[%1,%2]")
+             .arg(r.fittedRangeFound() ? FittedReading(r, r.CalcPoint[0]) : r.CalcPoint[0])
+             .arg(r.fittedRangeFound() ? FittedReading(r, r.CalcPoint[1]) : r.CalcPoint[1])
       << QStringLiteral("\"correlation\":") + jsonString(correlationText(r))
       << QStringLiteral("\"gradient\":") + jsonString(r.GradientText)
       << QStringLiteral("\"k\":") + jsonString(r.KText)

@@ -180,12 +180,28 @@ bool ScanRan(const TestRecord &rec)
     }
 }
 
+int FittedReading(const TestRecord &rec, int row)
+{
+    const int n = rec.readingRows();
+    if (row < 1 || row > n || rec.Level[std::size_t(row)][1] > 0)
+        return row;
+    for (int r = row - 1; r >= 1; --r) {
+        if (rec.Level[std::size_t(r)][1] > 0)
+            return r;
+    }
+    for (int r = row + 1; r <= n; ++r) {
+        if (rec.Level[std::size_t(r)][1] > 0)
+            return r;
+    }
+    return row;
+}
+
 FitPoints FittedPoints(const TestRecord &rec)
 {
     const auto timeAt = [&rec](int row) { return rec.ElapsedTime[std::size_t(row >= 0 && row <= rec.maxData() ? row : 0)]; };
     FitPoints p;
-    p.t1 = timeAt(rec.CalcPoint[0]);
-    p.t2 = timeAt(rec.CalcPoint[1]);
+    p.t1 = timeAt(FittedReading(rec, rec.CalcPoint[0]));
+    p.t2 = timeAt(FittedReading(rec, rec.CalcPoint[1]));
     p.logS1 = rec.Intercept + rec.Slope * p.t1;
     p.logS2 = rec.Intercept + rec.Slope * p.t2;
     return p;

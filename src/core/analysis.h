@@ -20,7 +20,13 @@ bool FitStraightLine(TestRecord &record);
 // points, or no fit at all).
 bool ScanRan(const TestRecord &record);
 
-// The fitted line at the two calculation points, held in single precision
+// The reading a calculation point stands for in the fit: itself when its s
+// is above 0, else the last reading before it whose s is, or the first
+// after it when none precedes it. A row outside the readings stays itself.
+int FittedReading(const TestRecord &record, int row);
+
+// The fitted line at the two calculation points (the readings they stand
+// for), held in single precision
 // as the fit holds it, so every output rounds t1 and t2 alike. A
 // calculation point outside the reading table counts as row 0 (time 0).
 struct FitPoints

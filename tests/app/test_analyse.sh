@@ -118,6 +118,22 @@ for command in analyse diagnose import xml sheet list deliver; do
     check "$command --help exits 0 with its usage" '[ $? -eq 0 ] && [[ "$out" == "使い方: aquivo $command "* ]]' || echo "$out"
 done
 
+# Manual points 1-9 where reading 1 lies at h0 (s = 0): every output names
+# the readings the fit took, 2-9; the file keeps 1-9.
+python3 - "$data/sheet/zerofirst.jfe" "$tmp/z.JFE" <<'PY'
+import sys
+lines = open(sys.argv[1], 'rb').read().split(b'\r\n')
+lines[5] = b'4,0,1,9'
+open(sys.argv[2], 'wb').write(b'\r\n'.join(lines))
+PY
+out=$("$aquivo" analyse --json "$tmp/z.JFE")
+check "json calcPoints name the readings used" '[[ "$out" == *\"calcPoints\":\[2,9\]*\"n\":8,* ]]' || echo "got: $out"
+out=$("$aquivo" analyse "$tmp/z.JFE")
+check "the text line agrees" '[[ "$out" == *"計算点 No.2～9"* ]]' || echo "got: $out"
+out=$("$aquivo" xml "$tmp/z.JFE" -o - 2>/dev/null | iconv -f cp932 -t utf-8)
+check "the XML's t1 is reading 2's time" '[[ "$out" == *"<直線上の点座標t1>30.0</直線上の点座標t1>"* ]]' || echo "got: $out"
+check "the file keeps the points as typed" '[ "$(sed -n 6p "$tmp/z.JFE" | tr -d "\r")" = "4,0,1,9" ]'
+
 "$aquivo" analyse --bogus "$data/worked.JFE" >/dev/null 2>&1
 check "unknown option is a usage error" '[ $? -eq 2 ]'
 "$aquivo" analyse --data-dir >/dev/null 2>&1

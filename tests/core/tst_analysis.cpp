@@ -283,12 +283,40 @@ TEST(Analysis, CorrelationStaysWithinOneWhereSumsCancel)
                 pts.push_back({float(start + i * 1.0), 0.49136169f + float(i % 2) * step - float(i) * step / 4, i + 1});
             LineFit fit;
             LineFault fault = LineFault::None;
-            if (FitLeastSquares(pts, 0, 3, &fit, &fault))
+            if (FitLeastSquares(pts, 0, 3, &fit, &fault)) {
                 EXPECT_LE(std::fabs(fit.r), 1.0f + 1e-6f);
-            else
+            } else {
                 EXPECT_NE(fault, LineFault::None);
-            if (step == 0.0f)
+            }
+            if (step == 0.0f) {
                 EXPECT_EQ(fault, LineFault::EqualHeads);
+            }
         }
     }
+}
+
+// A calculation point on a reading whose s is 0 stands for the reading the
+// fit takes: the last before it with s above 0, or the first after it when
+// none precedes it. Every output reads t1 and t2 from there; k is the
+// fit's and the stored points stay as typed.
+TEST(Analysis, CalculationPointsOnAZeroHeadNameTheReadingUsed)
+{
+    // s is the level here: readings 1 and 5 lie at h0.
+    const std::vector<float> t{0, 30, 60, 120, 180, 240, 300, 420, 600};
+    const std::vector<float> level{0.0f, 7.2f, 6.0f, 4.6f, 0.0f, 2.75f, 2.12f, 1.30f, 0.62f};
+    const TestRecord r = aquivo::test::RecoveryRecord(t, level, 1, 5);
+    ASSERT_TRUE(r.fittedRangeFound());
+    EXPECT_EQ(r.CalcPoint[0], 1);
+    EXPECT_EQ(r.CalcPoint[1], 5);
+    EXPECT_EQ(FittedReading(r, 1), 2);
+    EXPECT_EQ(FittedReading(r, 5), 4);
+    EXPECT_EQ(FittedReading(r, 3), 3);
+    EXPECT_EQ(FittedReading(r, 12), 12); // outside the readings
+    const FitPoints p = FittedPoints(r);
+    EXPECT_EQ(p.t1, 30.0f);
+    EXPECT_EQ(p.t2, 120.0f);
+    EXPECT_EQ(p.t1, r.FitT1);
+    EXPECT_EQ(p.t2, r.FitT2);
+    // The same k as the readings typed as the range.
+    EXPECT_EQ(r.KText, aquivo::test::RecoveryRecord(t, level, 2, 4).KText);
 }

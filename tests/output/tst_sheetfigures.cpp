@@ -477,3 +477,26 @@ TEST(SheetFigures, OneReadingIsPrintedAndAnEmptyTableIsNot)
         EXPECT_FALSE(texts(*e).contains(hole));
     }
 }
+
+// Manual points 1-9 where reading 1 lies at h0: the sheet's t1 is reading
+// 2's time, the reading the fit took, in every style.
+TEST(SheetFigures, ACalculationPointAtAZeroHeadNamesTheReadingUsed)
+{
+    for (int style : kStyles) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        TestRecord r = LoadAnalysed(QStringLiteral("zerofirst.jfe"));
+        ASSERT_EQ(r.Level[1][1], 0.0f);
+        r.AutoCalc = 0;
+        r.CalcPoint = {1, 9};
+        FitStraightLine(r);
+        ASSERT_TRUE(r.fittedRangeFound());
+        const auto d = DrawPage(r, LayoutSheet(r, style));
+        // The coordinate pairs (t1 , s1) and (t2 , s2).
+        bool t1 = false;
+        for (const Text *t : constructionLabels(*d)) {
+            EXPECT_FALSE(t->text.startsWith(QStringLiteral("(0.0 ,"))) << qPrintable(t->text);
+            t1 = t1 || t->text.startsWith(QStringLiteral("(30.0 ,"));
+        }
+        EXPECT_TRUE(t1);
+    }
+}
