@@ -25,9 +25,12 @@ double distanceToBand(double ratio)
 
 RecommendedRange FindRecommendedRange(const TestRecord &rec)
 {
+    return FindRecommendedRange(rec, CollectLinePoints(rec).points);
+}
+
+RecommendedRange FindRecommendedRange(const TestRecord &rec, const std::vector<LinePoint> &pts)
+{
     RecommendedRange range;
-    const LinePoints collected = CollectLinePoints(rec);
-    const std::vector<LinePoint> &pts = collected.points;
     const int m = int(pts.size());
     if (m < 2) {
         range.reason = QStringLiteral("水位差が0より大きい測定値が2個以上ないため、推奨範囲を決められません。");

@@ -2,10 +2,13 @@
 
 #include <QString>
 
+#include <vector>
+
 #include <optional>
 
 namespace aquivo {
 
+struct LinePoint;
 struct TestRecord;
 
 // The normalized-head band recommended for the straight line (Butler 1998,
@@ -32,6 +35,8 @@ struct RecommendedRange
 };
 // The record's differences must be computed.
 RecommendedRange FindRecommendedRange(const TestRecord &record);
+// The same over the fit's points already collected (CollectLinePoints).
+RecommendedRange FindRecommendedRange(const TestRecord &record, const std::vector<LinePoint> &points);
 
 // How the calculation points of a test are chosen: the automatic scan, or
 // the recommended range.

@@ -238,7 +238,7 @@ void warnFirstReading(FitDiagnostics &d, const TestRecord &rec, const std::vecto
 // k over the recommended range, and a warning when it is not the range's k.
 void checkBand(FitDiagnostics &d, const TestRecord &rec, const std::vector<LinePoint> &pts, double k)
 {
-    const RecommendedRange range = FindRecommendedRange(rec);
+    const RecommendedRange range = FindRecommendedRange(rec, pts);
     if (!range.ok)
         return;
     for (int i = range.firstPos; i <= range.lastPos; ++i)
